@@ -1,0 +1,15 @@
+# GoogleTest: the installed package where there is one; for a cross build, the
+# sources that Debian ships in /usr/src/googletest, built with the project.
+if(NOT TARGET GTest::gtest)
+  if(CMAKE_CROSSCOMPILING)
+    set(PCBTRANS_GOOGLETEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources")
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory(${PCBTRANS_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+endif()

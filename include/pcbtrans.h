@@ -1,0 +1,71 @@
+// pcbtrans: display names for the inspection status codes and defect-type
+// codes of the PCB inspection application, in English and in Chinese.
+//
+// Both translations write UTF-8 text into two caller-owned strings and return
+// whether the code had names of its own. They keep no state between calls and
+// may be called from any number of threads at once, as long as concurrent
+// calls do not share an out-parameter string.
+#ifndef PCBTRANS_H
+#define PCBTRANS_H
+
+#include <cstdint>
+#include <string>
+
+#if defined(_WIN32) || defined(__CYGWIN__)
+#ifdef PCBTRANS_BUILDING
+#define PCBTRANS_API __declspec(dllexport)
+#else
+#define PCBTRANS_API __declspec(dllimport)
+#endif
+#else
+#define PCBTRANS_API __attribute__((visibility("default")))
+#endif
+
+// Status of an inspection run. Every 32-bit value may be passed; the values
+// named here are the ones with texts of their own.
+enum PCBStatus : std::int32_t {
+  PCBStatusOfflineDataInvalid = -16,
+  PCBStatusPolarityInversion = -15,
+  PCBStatusColorWeightError = -14,
+  PCBStatusLearnResultMissing = -13,
+  PCBStatusImageTooBright = -12,
+  PCBStatusImageTooDark = -11,
+  PCBStatusLearnResultError = -10,
+  PCBStatusCalibrationMissing = -9,
+  PCBStatusTopLeftAlignError = -8,
+  PCBStatusSettingMissing = -7,
+  PCBStatusImageRotated180 = -6,
+  PCBStatusImageMismatch = -5,
+  PCBStatusTargetsMissing = -4,
+  PCBStatusReferenceDataMissing = -3,
+  PCBStatusInputImageMissing = -2,
+  PCBStatusError = -1,
+  PCBStatusInitial = 0,
+  PCBStatusRunning = 1,
+  PCBStatusFinished = 2,
+  PCBStatusImageEmpty = 3,
+  PCBStatusWindowEmpty = 4
+};
+
+// Defect-type code of an inspection finding. Its meaning lives in the defect
+// configuration file, which names each code by its signed decimal text.
+enum PCBDefectType : std::int32_t {};
+
+// Writes the status code's English and Chinese text and returns true, or
+// writes "Unkonwn" and "未知状态码" and returns false for a code without texts.
+// Throws std::bad_alloc only.
+PCBTRANS_API bool transPCBStatusEnumToString(PCBStatus status, std::string& englishName,
+                                             std::string& chineseName);
+
+// Reads the defect configuration file at configPath (UTF-8 or the active ANSI
+// code page) and writes the names configured for defectType.
+// - true: the entry has both names, and both strings now hold them.
+// - false: a name is missing; "Unkonwn" / "未配置缺陷名" stand in its place.
+// - false, both strings untouched: the file cannot be opened; one entry goes
+//   to the diagnostic log "DebugMessage/Velquorin.log".
+// A malformed file or a name that is not a JSON string raises the JSON
+// library's parse_error (101), out_of_range (406) or type_error (302).
+PCBTRANS_API bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
+                                          std::string& englishName, std::string& chineseName);
+
+#endif

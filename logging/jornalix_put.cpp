@@ -1,0 +1,29 @@
+#include <ctime>
+#include <mutex>
+
+#include "Jornalix.h"
+#include "append_file.h"
+#include "log_line.h"
+
+namespace {
+
+std::timespec now() {
+  std::timespec when{};
+  if (std::timespec_get(&when, TIME_UTC) != TIME_UTC) when = std::timespec{};
+  return when;
+}
+
+// One lock for the whole component keeps the lines of concurrent threads apart
+// even on file systems where an appending write is not atomic.
+std::mutex& logMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+void Jornalix::put(const std::string& logFile, const std::string& tag, const std::string& message) {
+  const std::string line = jornalix::formatLogLine(now(), tag, message);
+  const std::lock_guard<std::mutex> lock(logMutex());
+  jornalix::appendToFile(logFile, line);
+}

@@ -1,0 +1,176 @@
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "support/utf8_to_ansi.h"
+
+namespace pcbtrans {
+namespace {
+
+const char* currentCodeset() {
+  const locale_t threadLocale = uselocale(static_cast<locale_t>(nullptr));
+  return threadLocale == LC_GLOBAL_LOCALE ? nl_langinfo(CODESET)
+                                          : nl_langinfo_l(CODESET, threadLocale);
+}
+
+bool isUtf8Name(const char* codeset) {
+  return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+}
+
+struct SequenceShape {
+  size_t length;  // 0 for a byte that starts no multi-byte sequence
+  unsigned char secondLow;
+  unsigned char secondHigh;
+};
+
+SequenceShape shapeOf(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED) return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};
+  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+  return {0, 0, 0};
+}
+
+// How many bytes from the lead on fit the shape, at most its length.
+size_t fittingPrefix(const unsigned char* text, size_t length, SequenceShape shape) {
+  size_t fitting = 1;
+  while (fitting < shape.length && fitting < length) {
+    const unsigned char next = text[fitting];
+    const bool fits = fitting == 1 ? (next >= shape.secondLow && next <= shape.secondHigh)
+                                   : (next >= 0x80 && next <= 0xBF);
+    if (!fits) break;
+    ++fitting;
+  }
+  return fitting;
+}
+
+// Length of the well-formed UTF-8 sequence at the start of text, or 0.
+size_t wellFormedLength(const unsigned char* text, size_t length) {
+  if (text[0] < 0x80) return 1;
+  const SequenceShape shape = shapeOf(text[0]);
+  if (shape.length == 0) return 0;
+  return fittingPrefix(text, length, shape) == shape.length ? shape.length : 0;
+}
+
+// Length of the ill-formed sequence at the start of text: the longest prefix
+// that could begin a well-formed one, which becomes a single U+FFFD as in the
+// Windows conversion.
+size_t illFormedLength(const unsigned char* text, size_t length) {
+  const SequenceShape shape = shapeOf(text[0]);
+  if (shape.length == 0) return 1;
+  return fittingPrefix(text, length, shape);
+}
+
+// The same text with every ill-formed sequence replaced by U+FFFD.
+std::string wellFormedUtf8(const char* text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  const size_t length = std::strlen(text);
+  std::string result;
+  result.reserve(length);
+  size_t at = 0;
+  while (at < length) {
+    const size_t good = wellFormedLength(bytes + at, length - at);
+    if (good > 0) {
+      result.append(text + at, good);
+      at += good;
+    } else {
+      result += "\xEF\xBF\xBD";
+      at += illFormedLength(bytes + at, length - at);
+    }
+  }
+  return result;
+}
+
+class Converter {
+ public:
+  explicit Converter(const char* codeset) : handle_(iconv_open(codeset, "UTF-8")) {}
+  ~Converter() {
+    if (valid()) iconv_close(handle_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts the whole well-formed input; a character that the target lacks
+  // becomes the target's "?". Returns false when iconv fails otherwise, so
+  // that no partial conversion is ever used as a path.
+  bool convert(const std::string& input, std::string& output) {
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    std::string question;
+    while (inLeft > 0) {
+      if (!step(&in, &inLeft, output)) {
+        if (errno != EILSEQ) return false;
+        if (question.empty() && !convertQuestionMark(question)) return false;
+        output += question;
+        const size_t skip = wellFormedLength(reinterpret_cast<unsigned char*>(in), inLeft);
+        if (skip == 0) return false;
+        in += skip;
+        inLeft -= skip;
+      }
+    }
+    return flush(output);
+  }
+
+ private:
+  bool step(char** in, size_t* inLeft, std::string& output) {
+    char chunk[256];
+    while (*inLeft > 0) {
+      char* out = chunk;
+      size_t outLeft = sizeof chunk;
+      const size_t done = iconv(handle_, in, inLeft, &out, &outLeft);
+      const int error = errno;
+      output.append(chunk, static_cast<size_t>(out - chunk));
+      if (done == static_cast<size_t>(-1) && error != E2BIG) {
+        errno = error;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool flush(std::string& output) {
+    char chunk[64];
+    char* out = chunk;
+    size_t outLeft = sizeof chunk;
+    if (iconv(handle_, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) return false;
+    output.append(chunk, static_cast<size_t>(out - chunk));
+    return true;
+  }
+
+  bool convertQuestionMark(std::string& question) {
+    char mark[] = "?";
+    char* in = mark;
+    size_t inLeft = 1;
+    return step(&in, &inLeft, question) && !question.empty();
+  }
+
+  iconv_t handle_;
+};
+
+}  // namespace
+
+std::string utf8ToAnsi(const char* text) {
+  if (text == nullptr || text[0] == '\0') return std::string();
+  const char* codeset = currentCodeset();
+  if (isUtf8Name(codeset)) return std::string(text);
+
+  const std::string input = wellFormedUtf8(text);
+  Converter converter(codeset);
+  std::string output;
+  if (!converter.valid() || !converter.convert(input, output)) return std::string();
+  // A NUL from the conversion would cut the path short; such a result names
+  // no file that the caller meant.
+  if (output.find('\0') != std::string::npos) return std::string();
+  return output;
+}
+
+}  // namespace pcbtrans

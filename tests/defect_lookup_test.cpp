@@ -1,0 +1,340 @@
+// transDefectEnumToString on real files: a table of contents and codes against
+// the names, result or exception that reach the caller.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pcbtrans.h"
+#include "test_support.h"
+
+namespace {
+
+using testing_support::defect;
+using testing_support::ScratchDir;
+
+constexpr const char* kKeptEnglish = "english before the call, longer than any name";
+constexpr const char* kKeptChinese = "chinese before the call, longer than any name";
+constexpr const char* kNoEnglish = "Unkonwn";
+constexpr const char* kNoChinese = "未配置缺陷名";
+
+enum class Thrown { kNothing, kParseError, kOutOfRange, kTypeError };
+
+struct DefectCase {
+  const char* name;
+  std::string content;
+  int code;
+  Thrown thrown;
+  bool result;          // when nothing is thrown
+  const char* english;  // nullptr: untouched
+  const char* chinese;  // nullptr: untouched
+  const char* message;  // the exception's what(); nullptr: not checked here
+};
+
+void PrintTo(const DefectCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+DefectCase answer(const char* name, std::string content, int code, bool result, const char* english,
+                  const char* chinese) {
+  return {name, std::move(content), code, Thrown::kNothing, result, english, chinese, nullptr};
+}
+
+DefectCase throws(const char* name, std::string content, int code, Thrown thrown,
+                  const char* message, const char* chinese = nullptr) {
+  return {name, std::move(content), code, thrown, false, nullptr, chinese, message};
+}
+
+const std::string kSound =
+    R"({"3": {"cn": "短路", "en": "Short"}, "12": {"en": "Open", "cn": "开路"}})";
+
+std::vector<DefectCase> lookupCases() {
+  return {
+      answer("ConfiguredEntry", kSound, 12, true, "Open", "开路"),
+      answer("CodeWithoutEntry", kSound, 4, false, kNoEnglish, kNoChinese),
+      answer("NegativeCode",
+             R"({"-3": {"cn": "负", "en": "Minus"}, "3": {"cn": "正", "en": "Plus"}})", -3, true,
+             "Minus", "负"),
+      answer("ZeroCode", R"({"0": {"cn": "零", "en": "Zero"}})", 0, true, "Zero", "零"),
+      answer("SmallestCode", R"({"-2147483648": {"cn": "小", "en": "Min"}})", INT_MIN, true, "Min",
+             "小"),
+      answer("LargestCode", R"({"2147483647": {"cn": "大", "en": "Max"}})", INT_MAX, true, "Max",
+             "大"),
+      answer("ByteOrderMark", "\xEF\xBB\xBF" + kSound, 3, true, "Short", "短路"),
+      answer("TrailingSecondObject", kSound + R"( {"4": {"cn": "x", "en": "y"}})", 4, false,
+             kNoEnglish, kNoChinese),
+      answer("TrailingGarbage", kSound + "\x01\xFF garbage ][", 3, true, "Short", "短路"),
+      answer("TrailingGarbageNoSpace", kSound + "}", 3, true, "Short", "短路"),
+      answer("RepeatedRootKeyLaterWins",
+             R"({"3": {"cn": "旧", "en": "Old"}, "3": {"cn": "新", "en": "New"}})", 3, true, "New",
+             "新"),
+      answer("RepeatedRootKeyLaterNotObject", R"({"3": {"cn": "旧", "en": "Old"}, "3": 7})", 3,
+             false, kNoEnglish, kNoChinese),
+      answer("RepeatedNameLaterWins", R"({"3": {"cn": "旧", "cn": "新", "en": "New"}})", 3, true,
+             "New", "新"),
+      answer("RepeatedNameLaterIsString", R"({"3": {"cn": 5, "cn": "新", "en": "New"}})", 3, true,
+             "New", "新"),
+      answer("EscapedKey", R"({"\u0033": {"cn": "三", "en": "Three"}})", 3, true, "Three", "三"),
+      answer("EscapedNames", R"({"3": {"c\u006e": "\u77ed\u8def", "en": "A\u00e9\ud83d\ude00\n"}})",
+             3, true, "A\xC3\xA9\xF0\x9F\x98\x80\n", "短路"),
+      answer("LeadingZeroNeverMatches", R"({"03": {"cn": "x", "en": "y"}})", 3, false, kNoEnglish,
+             kNoChinese),
+      answer("PlusSignNeverMatches", R"({"+3": {"cn": "x", "en": "y"}})", 3, false, kNoEnglish,
+             kNoChinese),
+      answer("SpaceNeverMatches", R"({" 3": {"cn": "x", "en": "y"}, "3 ": {}})", 3, false,
+             kNoEnglish, kNoChinese),
+      answer("DecimalNeverMatches", R"({"3.0": {"cn": "x", "en": "y"}, "3e0": {}})", 3, false,
+             kNoEnglish, kNoChinese),
+      answer("MinusZeroIsNotZero", R"({"-0": {"cn": "x", "en": "y"}})", 0, false, kNoEnglish,
+             kNoChinese),
+      answer("NameCaseMatters", R"({"3": {"CN": "x", "En": "y"}})", 3, false, kNoEnglish,
+             kNoChinese),
+      answer("NameSpaceMatters", R"({"3": {"cn ": "x", " en": "y"}})", 3, false, kNoEnglish,
+             kNoChinese),
+      answer("OtherMembersIgnored",
+             R"({"3": {"id": null, "cn": "短路", "x": [1, {"y": 2}], "en": "Short", "z": 1e300}})",
+             3, true, "Short", "短路"),
+      answer("EmptyNamesCount", R"({"3": {"cn": "", "en": ""}})", 3, true, "", ""),
+      answer("OnlyChinese", R"({"3": {"cn": "短路"}})", 3, false, kNoEnglish, "短路"),
+      answer("OnlyEnglish", R"({"3": {"en": "Short"}})", 3, false, "Short", kNoChinese),
+      answer("NeitherName", R"({"3": {}})", 3, false, kNoEnglish, kNoChinese),
+      answer("EntryIsString", R"({"3": "短路"})", 3, false, kNoEnglish, kNoChinese),
+      answer("EntryIsNumber", R"({"3": 17})", 3, false, kNoEnglish, kNoChinese),
+      answer("EntryIsArray", R"({"3": [{"cn": "x", "en": "y"}]})", 3, false, kNoEnglish,
+             kNoChinese),
+      answer("EntryIsBoolean", R"({"3": true})", 3, false, kNoEnglish, kNoChinese),
+      answer("EntryIsNull", R"({"3": null})", 3, false, kNoEnglish, kNoChinese),
+      answer("RootIsArray", R"([{"3": {"cn": "x", "en": "y"}}])", 3, false, kNoEnglish, kNoChinese),
+      answer("RootIsString", R"("3")", 3, false, kNoEnglish, kNoChinese),
+      answer("RootIsNull", "null", 3, false, kNoEnglish, kNoChinese),
+      answer("RootIsNumberFollowedByText", "12abc", 3, false, kNoEnglish, kNoChinese),
+      answer("CrLfLineEnds",
+             "{\r\n  \"3\": {\r\n    \"cn\": \"短路\",\r\n    \"en\": \"Short\"\r\n  }\r\n}\r\n", 3,
+             true, "Short", "短路"),
+      answer("HugeNumberAfterTheValue", kSound + " 1e999", 3, true, "Short", "短路"),
+      answer("LargeIntegerBecomesFloat",
+             R"({"3": {"cn": "x", "en": "y", "n": 123456789012345678901234567890}})", 3, true, "y",
+             "x"),
+
+      throws("EmptyFile", "", 3, Thrown::kParseError,
+             "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while "
+             "parsing value - unexpected end of input; expected '[', '{', or a literal"),
+      throws("OnlyWhiteSpace", " \n\t\r ", 3, Thrown::kParseError,
+             "[json.exception.parse_error.101] parse error at line 2, column 4: syntax error while "
+             "parsing value - unexpected end of input; expected '[', '{', or a literal"),
+      throws("CommentBeforeRoot", "// names\n" + kSound, 3, Thrown::kParseError, nullptr),
+      throws("TrailingComma", R"({"3": {"cn": "x", "en": "y"},})", 3, Thrown::kParseError, nullptr),
+      throws("SingleQuotes", R"({'3': {}})", 3, Thrown::kParseError, nullptr),
+      throws("NaN", R"({"3": {"cn": "x", "en": "y"}, "4": NaN})", 3, Thrown::kParseError, nullptr),
+      throws(
+          "SyntaxErrorInAnotherEntry", R"({"3": {"cn": "x", "en": "y"}, "4": {"cn": "z" "en": 1}})",
+          3, Thrown::kParseError,
+          "[json.exception.parse_error.101] parse error at line 1, column 50: syntax error while "
+          "parsing object - unexpected string literal; expected '}'"),
+      throws("UnescapedControlCharacter", "{\"3\": {\"cn\": \"a\tb\", \"en\": \"y\"}}", 3,
+             Thrown::kParseError, nullptr),
+      throws("IllFormedUtf8", "{\"3\": {\"cn\": \"\xC3\x28\", \"en\": \"y\"}}", 3,
+             Thrown::kParseError, nullptr),
+      throws("LoneSurrogateEscape", R"({"3": {"cn": "\ud800", "en": "y"}})", 3, Thrown::kParseError,
+             nullptr),
+      throws("BadByteOrderMark", "\xEF\xBB" + kSound, 3, Thrown::kParseError, nullptr),
+      throws("Unterminated", R"({"3": {"cn": "x", "en": "y"})", 3, Thrown::kParseError, nullptr),
+      throws("NumberOverflow", R"({"3": {"cn": "x", "en": "y"}, "9": 1e999})", 3,
+             Thrown::kOutOfRange,
+             "[json.exception.out_of_range.406] number overflow parsing '1e999'"),
+      throws("NegativeNumberOverflow", R"({"3": {"cn": "x", "en": "y", "n": -2e308}})", 3,
+             Thrown::kOutOfRange,
+             "[json.exception.out_of_range.406] number overflow parsing '-2e308'"),
+      throws("ChineseIsNumber", R"({"3": {"cn": 5, "en": "y"}})", 3, Thrown::kTypeError,
+             "[json.exception.type_error.302] type must be string, but is number"),
+      throws("ChineseIsObject", R"({"3": {"cn": {}, "en": "y"}})", 3, Thrown::kTypeError,
+             "[json.exception.type_error.302] type must be string, but is object"),
+      throws("ChineseIsBoolean", R"({"3": {"cn": false}})", 3, Thrown::kTypeError,
+             "[json.exception.type_error.302] type must be string, but is boolean"),
+      throws("EnglishIsNullAfterChinese", R"({"3": {"cn": "短路", "en": null}})", 3,
+             Thrown::kTypeError, "[json.exception.type_error.302] type must be string, but is null",
+             "短路"),
+      throws("EnglishIsArrayWithoutChinese", R"({"3": {"en": [1]}})", 3, Thrown::kTypeError,
+             "[json.exception.type_error.302] type must be string, but is array"),
+      throws("ChineseIsFloat", R"({"3": {"cn": 1.5, "en": 2}})", 3, Thrown::kTypeError,
+             "[json.exception.type_error.302] type must be string, but is number"),
+  };
+}
+
+// What the JSON library's stream extraction raises on the same bytes.
+std::string streamExtractionError(const std::string& bytes) {
+  std::istringstream input(bytes);
+  nlohmann::json document;
+  try {
+    input >> document;
+  } catch (const nlohmann::json::exception& e) {
+    return e.what();
+  }
+  return std::string();
+}
+
+class DefectLookupTest : public ::testing::TestWithParam<DefectCase> {
+ protected:
+  ScratchDir dir_;
+};
+
+TEST_P(DefectLookupTest, GivesTheNamesOrTheException) {
+  const DefectCase& c = GetParam();
+  const std::string path = dir_.write("defects.json", c.content);
+  std::string english = kKeptEnglish;
+  std::string chinese = kKeptChinese;
+  testing_support::LogWatch log;
+
+  std::string what;
+  int id = 0;
+  Thrown thrown = Thrown::kNothing;
+  bool result = false;
+  try {
+    result = transDefectEnumToString(path.c_str(), defect(c.code), english, chinese);
+  } catch (const nlohmann::detail::parse_error& e) {
+    thrown = Thrown::kParseError;
+    what = e.what();
+    id = e.id;
+  } catch (const nlohmann::detail::out_of_range& e) {
+    thrown = Thrown::kOutOfRange;
+    what = e.what();
+    id = e.id;
+  } catch (const nlohmann::detail::type_error& e) {
+    thrown = Thrown::kTypeError;
+    what = e.what();
+    id = e.id;
+  }
+
+  ASSERT_EQ(thrown, c.thrown) << what;
+  EXPECT_EQ(english, c.english != nullptr ? c.english : kKeptEnglish);
+  EXPECT_EQ(chinese, c.chinese != nullptr ? c.chinese : kKeptChinese);
+  EXPECT_TRUE(log.newEntries().empty());
+  switch (c.thrown) {
+    case Thrown::kNothing:
+      EXPECT_EQ(result, c.result);
+      break;
+    case Thrown::kParseError:
+      EXPECT_EQ(id, 101);
+      EXPECT_EQ(what, streamExtractionError(c.content));
+      break;
+    case Thrown::kOutOfRange:
+      EXPECT_EQ(id, 406);
+      EXPECT_EQ(what, streamExtractionError(c.content));
+      break;
+    case Thrown::kTypeError:
+      EXPECT_EQ(id, 302);
+      break;
+  }
+  if (c.message != nullptr) EXPECT_EQ(what, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, DefectLookupTest, ::testing::ValuesIn(lookupCases()),
+                         [](const ::testing::TestParamInfo<DefectCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct SharedStringCase {
+  const char* content;
+  bool result;
+  const char* last;
+};
+
+class SharedOutputTest : public ::testing::TestWithParam<SharedStringCase> {};
+
+TEST_P(SharedOutputTest, OneStringAsBothOutputsHoldsTheLastWrite) {
+  ScratchDir dir;
+  const std::string path = dir.write("defects.json", GetParam().content);
+  std::string both = "earlier";
+  EXPECT_EQ(transDefectEnumToString(path.c_str(), defect(3), both, both), GetParam().result);
+  EXPECT_EQ(both, GetParam().last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WriteOrder, SharedOutputTest,
+    ::testing::Values(SharedStringCase{R"({"3": {"cn": "短路", "en": "Short"}})", true, "Short"},
+                      SharedStringCase{R"({"3": {"cn": "短路"}})", false, "Unkonwn"},
+                      SharedStringCase{R"({"3": {"en": "Short"}})", false, "未配置缺陷名"},
+                      SharedStringCase{R"({"4": {}})", false, "Unkonwn"}));
+
+TEST(DefectFile, AnEditTakesEffectOnTheNextCall) {
+  ScratchDir dir;
+  const std::string path = dir.write("defects.json", R"({"3": {"cn": "旧", "en": "Old"}})");
+  std::string english, chinese;
+  ASSERT_TRUE(transDefectEnumToString(path.c_str(), defect(3), english, chinese));
+  EXPECT_EQ(english, "Old");
+  testing_support::writeBytes(path, R"({"3": {"cn": "新", "en": "New"}})");
+  ASSERT_TRUE(transDefectEnumToString(path.c_str(), defect(3), english, chinese));
+  EXPECT_EQ(english, "New");
+  EXPECT_EQ(chinese, "新");
+}
+
+TEST(DefectFile, DeepNestingElsewhereDoesNotOverflowTheStack) {
+  ScratchDir dir;
+  constexpr int kDepth = 100000;
+  const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
+  const std::string path =
+      dir.write("deep.json", R"({"3": {"cn": "短路", "en": "Short"}, "4": )" + deep + "}");
+  std::string english, chinese;
+  EXPECT_TRUE(transDefectEnumToString(path.c_str(), defect(3), english, chinese));
+  EXPECT_FALSE(transDefectEnumToString(path.c_str(), defect(4), english, chinese));
+}
+
+TEST(DefectFile, LargeFileAnswersEveryCode) {
+  ScratchDir dir;
+  constexpr int kEntries = 30000;
+  std::string content = "{";
+  for (int code = 0; code < kEntries; ++code) {
+    if (code > 0) content += ",\n";
+    const int key = code - kEntries / 2;
+    content += "\"" + std::to_string(key) + "\": {\"cn\": \"缺陷" + std::to_string(key) +
+               "\", \"en\": \"Defect " + std::to_string(key) + "\"}";
+  }
+  content += "}";
+  const std::string path = dir.write("large.json", content);
+  std::string english, chinese;
+  for (const int key : {-kEntries / 2, -1, 0, 1234, kEntries / 2 - 1}) {
+    ASSERT_TRUE(transDefectEnumToString(path.c_str(), defect(key), english, chinese));
+    EXPECT_EQ(english, "Defect " + std::to_string(key));
+    EXPECT_EQ(chinese, "缺陷" + std::to_string(key));
+  }
+  EXPECT_FALSE(transDefectEnumToString(path.c_str(), defect(kEntries), english, chinese));
+}
+
+TEST(DefectFile, ManyThreadsOnOneFileAgreeWithOneThread) {
+  ScratchDir dir;
+  std::string content = "{";
+  for (int code = 0; code < 200; ++code) {
+    if (code > 0) content += ",";
+    content += "\"" + std::to_string(code) + "\": {\"cn\": \"名" + std::to_string(code) +
+               "\", \"en\": \"N" + std::to_string(code) + "\"}";
+  }
+  content += R"(, "300": {"en": "OnlyEnglish"}})";
+  const std::string path = dir.write("shared.json", content);
+
+  constexpr int kThreads = 12;
+  constexpr int kCalls = 150;
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::string english, chinese;
+      for (int call = 0; call < kCalls; ++call) {
+        const int code = (call * 7 + t * 13) % 320;
+        const bool found = transDefectEnumToString(path.c_str(), defect(code), english, chinese);
+        const bool expectedFound = code < 200;
+        const std::string expectedEnglish =
+            code < 200 ? "N" + std::to_string(code) : (code == 300 ? "OnlyEnglish" : "Unkonwn");
+        if (found != expectedFound || english != expectedEnglish) ++mismatches[t];
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The logging component itself, writing real files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Jornalix.h"
+#include "test_support.h"
+
+namespace {
+
+using testing_support::parseLogLine;
+using testing_support::readLines;
+using testing_support::ScratchDir;
+
+TEST(JornalixComponent, AppendsOneLinePerEntryAndCreatesTheFolder) {
+  ScratchDir dir;
+  const std::string log = (dir.path() / "new" / "folder" / "app.log").string();
+  Jornalix::put(log, "first", "one");
+  Jornalix::put(log, "second", "two");
+
+  const auto lines = readLines(log);
+  ASSERT_EQ(lines.size(), 2u);
+  const auto first = parseLogLine(lines[0]);
+  EXPECT_EQ(first.tag, "first");
+  EXPECT_EQ(first.message, "one");
+  EXPECT_EQ(parseLogLine(lines[1]).message, "two");
+  // ISO 8601 in UTC with milliseconds.
+  ASSERT_EQ(first.stamp.size(), 24u) << first.stamp;
+  EXPECT_EQ(first.stamp[10], 'T');
+  EXPECT_EQ(first.stamp.back(), 'Z');
+}
+
+TEST(JornalixComponent, ControlCharactersCannotForgeAnEntry) {
+  ScratchDir dir;
+  const std::string log = (dir.path() / "app.log").string();
+  const std::string forged = "Open a\n2026-01-01T00:00:00.000Z [fake] entry\r\x01\\x41\x7f failed!";
+  Jornalix::put(log, "tag\nwith break", forged);
+
+  const auto lines = readLines(log);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].find('\r'), std::string::npos);
+  const auto entry = parseLogLine(lines[0]);
+  EXPECT_EQ(entry.tag, "tag\nwith break");
+  EXPECT_EQ(entry.message, forged);
+}
+
+TEST(JornalixComponent, KeepsUtf8TextAsItIs) {
+  ScratchDir dir;
+  const std::string log = (dir.path() / "app.log").string();
+  Jornalix::put(log, "标签", "打开 配置.json 失败");
+  const auto lines = readLines(log);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("[标签] 打开 配置.json 失败"), std::string::npos);
+}
+
+TEST(JornalixComponent, ConcurrentEntriesNeverInterleave) {
+  ScratchDir dir;
+  const std::string log = (dir.path() / "app.log").string();
+  constexpr int kThreads = 12;
+  constexpr int kEntries = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &log] {
+      const std::string body(500, static_cast<char>('a' + t));
+      for (int i = 0; i < kEntries; ++i) {
+        Jornalix::put(log, "thread" + std::to_string(t), std::to_string(i) + ":" + body);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+
+  const auto lines = readLines(log);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kEntries));
+  std::set<std::string> seen;
+  for (const auto& line : lines) {
+    const auto entry = parseLogLine(line);
+    const int t = std::stoi(entry.tag.substr(6));
+    const auto colon = entry.message.find(':');
+    ASSERT_NE(colon, std::string::npos);
+    EXPECT_EQ(entry.message.substr(colon + 1), std::string(500, static_cast<char>('a' + t)));
+    seen.insert(line.substr(line.find(" [")));
+  }
+  EXPECT_EQ(seen.size(), lines.size());
+}
+
+TEST(JornalixComponent, FailureToWriteIsSilent) {
+  ScratchDir dir;
+  const std::string blocker = dir.write("plain-file", "x");
+  // The parent "folder" is a file, and an empty name names nothing.
+  EXPECT_NO_THROW(Jornalix::put(blocker + "/app.log", "tag", "message"));
+  EXPECT_NO_THROW(Jornalix::put("", "tag", "message"));
+  EXPECT_NO_THROW(Jornalix::put(dir.path().string(), "tag", "message"));
+  EXPECT_EQ(testing_support::readBytes(blocker), "x");
+}
+
+}  // namespace
