@@ -15,15 +15,16 @@
 
 namespace {
 
+using testing_support::capture;
 using testing_support::defect;
+using testing_support::Outcome;
 using testing_support::ScratchDir;
+using testing_support::Thrown;
 
 constexpr const char* kKeptEnglish = "english before the call, longer than any name";
 constexpr const char* kKeptChinese = "chinese before the call, longer than any name";
 constexpr const char* kNoEnglish = "Unkonwn";
 constexpr const char* kNoChinese = "未配置缺陷名";
-
-enum class Thrown { kNothing, kParseError, kOutOfRange, kTypeError };
 
 struct DefectCase {
   const char* name;
@@ -186,48 +187,32 @@ class DefectLookupTest : public ::testing::TestWithParam<DefectCase> {
 TEST_P(DefectLookupTest, GivesTheNamesOrTheException) {
   const DefectCase& c = GetParam();
   const std::string path = dir_.write("defects.json", c.content);
-  std::string english = kKeptEnglish;
-  std::string chinese = kKeptChinese;
   testing_support::LogWatch log;
+  const Outcome got = capture(
+      [&](std::string& english, std::string& chinese) {
+        return transDefectEnumToString(path.c_str(), defect(c.code), english, chinese);
+      },
+      kKeptEnglish, kKeptChinese);
 
-  std::string what;
-  int id = 0;
-  Thrown thrown = Thrown::kNothing;
-  bool result = false;
-  try {
-    result = transDefectEnumToString(path.c_str(), defect(c.code), english, chinese);
-  } catch (const nlohmann::detail::parse_error& e) {
-    thrown = Thrown::kParseError;
-    what = e.what();
-    id = e.id;
-  } catch (const nlohmann::detail::out_of_range& e) {
-    thrown = Thrown::kOutOfRange;
-    what = e.what();
-    id = e.id;
-  } catch (const nlohmann::detail::type_error& e) {
-    thrown = Thrown::kTypeError;
-    what = e.what();
-    id = e.id;
-  }
-
-  ASSERT_EQ(thrown, c.thrown) << what;
-  EXPECT_EQ(english, c.english != nullptr ? c.english : kKeptEnglish);
-  EXPECT_EQ(chinese, c.chinese != nullptr ? c.chinese : kKeptChinese);
+  ASSERT_EQ(got.thrown, c.thrown) << got;
+  EXPECT_EQ(got.english, c.english != nullptr ? c.english : kKeptEnglish);
+  EXPECT_EQ(got.chinese, c.chinese != nullptr ? c.chinese : kKeptChinese);
   EXPECT_TRUE(log.newEntries().empty());
+  const auto& what = got.what;
   switch (c.thrown) {
     case Thrown::kNothing:
-      EXPECT_EQ(result, c.result);
+      EXPECT_EQ(got.result, c.result);
       break;
     case Thrown::kParseError:
-      EXPECT_EQ(id, 101);
+      EXPECT_EQ(got.id, 101);
       EXPECT_EQ(what, streamExtractionError(c.content));
       break;
     case Thrown::kOutOfRange:
-      EXPECT_EQ(id, 406);
+      EXPECT_EQ(got.id, 406);
       EXPECT_EQ(what, streamExtractionError(c.content));
       break;
     case Thrown::kTypeError:
-      EXPECT_EQ(id, 302);
+      EXPECT_EQ(got.id, 302);
       break;
   }
   if (c.message != nullptr) EXPECT_EQ(what, c.message);

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace testing_support {
 
 ScratchDir::ScratchDir() {
@@ -99,6 +101,40 @@ std::vector<LogEntry> LogWatch::newEntries() const {
   for (std::size_t i = linesBefore_; i < lines.size(); ++i)
     entries.push_back(parseLogLine(lines[i]));
   return entries;
+}
+
+bool Outcome::operator==(const Outcome& other) const {
+  return thrown == other.thrown && result == other.result && english == other.english &&
+         chinese == other.chinese && id == other.id && what == other.what;
+}
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+  static const char* const kinds[] = {"answer", "parse_error", "out_of_range", "type_error"};
+  return out << kinds[static_cast<int>(outcome.thrown)] << " result=" << outcome.result
+             << " english=\"" << outcome.english << "\" chinese=\"" << outcome.chinese
+             << "\" id=" << outcome.id << " what=\"" << outcome.what << "\"";
+}
+
+Outcome capture(const std::function<bool(std::string&, std::string&)>& call,
+                const std::string& english, const std::string& chinese) {
+  Outcome outcome;
+  outcome.english = english;
+  outcome.chinese = chinese;
+  const auto thrown = [&outcome](Thrown kind, const nlohmann::json::exception& e) {
+    outcome.thrown = kind;
+    outcome.id = e.id;
+    outcome.what = e.what();
+  };
+  try {
+    outcome.result = call(outcome.english, outcome.chinese);
+  } catch (const nlohmann::json::parse_error& e) {
+    thrown(Thrown::kParseError, e);
+  } catch (const nlohmann::json::out_of_range& e) {
+    thrown(Thrown::kOutOfRange, e);
+  } catch (const nlohmann::json::type_error& e) {
+    thrown(Thrown::kTypeError, e);
+  }
+  return outcome;
 }
 
 }  // namespace testing_support

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,26 @@ class LogWatch {
  private:
   std::size_t linesBefore_;
 };
+
+enum class Thrown { kNothing, kParseError, kOutOfRange, kTypeError };
+
+// Everything a caller can observe of one translation call.
+struct Outcome {
+  Thrown thrown = Thrown::kNothing;
+  bool result = false;
+  std::string english;
+  std::string chinese;
+  int id = 0;
+  std::string what;
+
+  bool operator==(const Outcome& other) const;
+};
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome);
+
+// Runs call on two strings that start as english and chinese, and records
+// what it returned or threw and what the strings hold afterwards.
+Outcome capture(const std::function<bool(std::string&, std::string&)>& call,
+                const std::string& english, const std::string& chinese);
 
 inline PCBDefectType defect(std::int32_t code) {
   return static_cast<PCBDefectType>(code);

@@ -1,0 +1,93 @@
+// The JSON conformance corpus as defect configuration files: every file on its
+// own and as the value of one entry beside a sound one. The library must
+// answer exactly as the JSON library's stream extraction followed by the
+// lookup does on the same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "defect/defect_names.h"
+#include "pcbtrans.h"
+#include "test_support.h"
+
+namespace {
+
+using testing_support::capture;
+using testing_support::defect;
+using testing_support::Outcome;
+using testing_support::Thrown;
+
+std::vector<std::filesystem::path> corpusFiles() {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(PCBTRANS_CORPUS_DIR, error)) {
+    if (item.path().extension() == ".json") files.push_back(item.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+Outcome reference(const std::string& bytes, int code) {
+  return capture(
+      [&](std::string& english, std::string& chinese) {
+        std::istringstream input(bytes);
+        return pcbtrans::lookupDefectStream(input, code, english, chinese);
+      },
+      "kept english", "kept chinese");
+}
+
+Outcome library(const std::string& path, int code) {
+  return capture(
+      [&](std::string& english, std::string& chinese) {
+        return transDefectEnumToString(path.c_str(), defect(code), english, chinese);
+      },
+      "kept english", "kept chinese");
+}
+
+class CorpusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files_ = corpusFiles();
+    if (files_.empty()) {
+      if (std::getenv("PCBTRANS_REQUIRE_CORPUS") != nullptr) FAIL() << "no corpus";
+      GTEST_SKIP() << "corpus not found at " << PCBTRANS_CORPUS_DIR;
+    }
+  }
+  std::vector<std::filesystem::path> files_;
+  testing_support::ScratchDir dir_;
+};
+
+TEST_F(CorpusTest, EveryFileOnItsOwnAnswersAsTheReference) {
+  for (const auto& file : files_) {
+    const std::string bytes = testing_support::readBytes(file.string());
+    const std::string path = dir_.write("whole.json", bytes);
+    for (const int code : {0, 1, -1}) {
+      EXPECT_EQ(library(path, code), reference(bytes, code)) << file.filename() << " code " << code;
+    }
+  }
+}
+
+TEST_F(CorpusTest, EveryFileAsAnEntryValueAnswersAsTheReference) {
+  for (const auto& file : files_) {
+    const std::string name = file.filename().string();
+    const std::string bytes = "{\"1\": {\"cn\": \"短路\", \"en\": \"Short\"},\n \"2\": " +
+                              testing_support::readBytes(file.string()) + "\n}";
+    const std::string path = dir_.write("wrapped.json", bytes);
+    const Outcome sound = library(path, 1);
+    EXPECT_EQ(sound, reference(bytes, 1)) << name;
+    EXPECT_EQ(library(path, 2), reference(bytes, 2)) << name;
+    if (name.rfind("y_", 0) == 0) {
+      EXPECT_TRUE(sound.thrown == Thrown::kNothing && sound.result) << name << ": " << sound;
+    }
+    // "{}}" closes the wrapping object early, and what follows it is ignored.
+    if (name.rfind("n_", 0) == 0 && name != "n_structure_object_followed_by_closing_object.json") {
+      EXPECT_NE(sound.thrown, Thrown::kNothing) << name;
+    }
+  }
+}
+
+}  // namespace
