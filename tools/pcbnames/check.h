@@ -1,0 +1,38 @@
+// The checks of "pcbnames check": the traps of the defect configuration file.
+#ifndef PCBNAMES_CHECK_H
+#define PCBNAMES_CHECK_H
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis.h"
+
+namespace pcbnames {
+
+enum class Severity { kError, kWarning };
+
+struct Diagnostic {
+  Severity severity;
+  Position at;
+  std::string message;
+  // A second place that the diagnostic points at, such as the earlier of two
+  // repeated keys.
+  std::optional<Position> relatedAt;
+  std::string relatedMessage;
+};
+
+struct CheckReport {
+  std::vector<Diagnostic> diagnostics;  // in file order
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+  std::size_t codes = 0;
+  std::size_t complete = 0;
+};
+
+CheckReport checkConfig(const Analysis& analysis);
+
+}  // namespace pcbnames
+
+#endif

@@ -1,0 +1,60 @@
+#include "codes.h"
+
+#include <charconv>
+#include <climits>
+
+namespace pcbnames {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!isDigit(c)) return false;
+  }
+  return true;
+}
+
+std::optional<std::int32_t> toInt32(std::string_view text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> parseCodeArgument(std::string_view text) {
+  const std::string_view digits = !text.empty() && text[0] == '-' ? text.substr(1) : text;
+  if (!allDigits(digits) || digits.size() > 12) return std::nullopt;
+  return toInt32(text);
+}
+
+std::optional<std::int32_t> codeOfKey(std::string_view key) {
+  const auto code = parseCodeArgument(key);
+  if (!code || std::to_string(*code) != key) return std::nullopt;
+  return code;
+}
+
+std::string whyKeyNeverMatches(std::string_view key) {
+  if (key.empty()) return "it is empty";
+  if (key.find_first_of(" \t\r\n") != std::string_view::npos) return "it contains white space";
+  if (key[0] == '+') return "it has a plus sign";
+  const std::string_view digits = key[0] == '-' ? key.substr(1) : key;
+  if (allDigits(digits)) {
+    if (digits == "0") return "it is a negative zero";
+    if (digits.size() > 1 && digits[0] == '0') return "it has leading zeros";
+    return "it lies outside the 32-bit range";
+  }
+  if (key.find('.') != std::string_view::npos && isDigit(digits.empty() ? 'x' : digits[0])) {
+    return "it has a decimal point";
+  }
+  if (key.find_first_of("eE") != std::string_view::npos && isDigit(digits.empty() ? 'x' : digits[0])) {
+    return "it has an exponent";
+  }
+  return "it is not a number";
+}
+
+}  // namespace pcbnames

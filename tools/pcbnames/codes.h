@@ -1,0 +1,24 @@
+// Defect and status codes as text: command-line arguments and the key texts
+// of the defect configuration file.
+#ifndef PCBNAMES_CODES_H
+#define PCBNAMES_CODES_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pcbnames {
+
+// A command-line code: an optional "-" and decimal digits within 32 bits.
+std::optional<std::int32_t> parseCodeArgument(std::string_view text);
+
+// The code whose key text is exactly key, if there is one.
+std::optional<std::int32_t> codeOfKey(std::string_view key);
+
+// Why a key that codeOfKey rejects can never be matched, for a warning.
+std::string whyKeyNeverMatches(std::string_view key);
+
+}  // namespace pcbnames
+
+#endif

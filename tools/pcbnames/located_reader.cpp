@@ -1,0 +1,296 @@
+#include "located_reader.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace pcbnames {
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::kObject:
+      return "object";
+    case Kind::kArray:
+      return "array";
+    case Kind::kString:
+      return "string";
+    case Kind::kNumber:
+      return "number";
+    case Kind::kBoolean:
+      return "boolean";
+    case Kind::kNull:
+      break;
+  }
+  return "null";
+}
+
+namespace {
+
+// Thrown inside the reader to stop at the first overflowing number, where the
+// JSON library stops too.
+struct OverflowFound {};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void appendUtf8(std::string& out, unsigned long codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {
+    // The mark counts in the columns of line 1, as in the JSON library's messages.
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
+      index_ = 3;
+      column_ = 4;
+    }
+  }
+
+  LocatedDocument read() {
+    try {
+      document_.root = readValue(2);
+      skipSpace();
+      if (index_ < text_.size()) document_.trailing = here();
+    } catch (const OverflowFound&) {
+    }
+    return std::move(document_);
+  }
+
+ private:
+  Position here() const { return {line_, column_}; }
+  bool atEnd() const { return index_ >= text_.size(); }
+  char peek() const {
+    if (atEnd()) fail("unexpected end of text");
+    return text_[index_];
+  }
+
+  void advance() {
+    if (text_[index_] == '\n') {
+      ++line_;
+      column_ = 1;
+    } else {
+      ++column_;
+    }
+    ++index_;
+  }
+
+  void expect(char c) {
+    if (peek() != c) fail("unexpected character");
+    advance();
+  }
+
+  [[noreturn]] void fail(const char* what) const {
+    throw std::runtime_error(std::string(what) + " at line " + std::to_string(line_) +
+                             ", column " + std::to_string(column_));
+  }
+
+  void skipSpace() {
+    while (!atEnd()) {
+      const char c = text_[index_];
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
+      advance();
+    }
+  }
+
+  // Keeps the members of objects down to keep levels below this value.
+  Node readValue(int keep) {
+    skipSpace();
+    Node node;
+    node.at = here();
+    const char c = peek();
+    if (c == '{') {
+      node.kind = Kind::kObject;
+      if (keep > 0) {
+        readMembers(node, keep - 1);
+      } else {
+        skipValue();
+      }
+    } else if (c == '[') {
+      node.kind = Kind::kArray;
+      skipValue();
+    } else if (c == '"') {
+      node.kind = Kind::kString;
+      node.text = readString();
+    } else if (c == '-' || isDigit(c)) {
+      node.kind = Kind::kNumber;
+      readNumber();
+    } else {
+      node.kind = c == 'n' ? Kind::kNull : Kind::kBoolean;
+      skipLiteral();
+    }
+    return node;
+  }
+
+  void readMembers(Node& node, int keep) {
+    expect('{');
+    skipSpace();
+    if (peek() == '}') {
+      advance();
+      return;
+    }
+    while (true) {
+      skipSpace();
+      Member member;
+      member.at = here();
+      member.name = readString();
+      skipSpace();
+      expect(':');
+      member.value = readValue(keep);
+      node.members.push_back(std::move(member));
+      skipSpace();
+      if (peek() == ',') {
+        advance();
+        continue;
+      }
+      expect('}');
+      return;
+    }
+  }
+
+  // Skips one value of any depth without recursion.
+  void skipValue() {
+    long depth = 0;
+    do {
+      skipSpace();
+      const char c = peek();
+      if (c == '{' || c == '[') {
+        ++depth;
+        advance();
+      } else if (c == '}' || c == ']') {
+        --depth;
+        advance();
+      } else if (c == ',' || c == ':') {
+        advance();
+      } else if (c == '"') {
+        skipString();
+      } else if (c == '-' || isDigit(c)) {
+        readNumber();
+      } else {
+        skipLiteral();
+      }
+    } while (depth > 0);
+  }
+
+  void skipLiteral() {
+    const char c = peek();
+    if (c != 't' && c != 'f' && c != 'n') fail("unexpected character");
+    while (!atEnd() && text_[index_] >= 'a' && text_[index_] <= 'z') advance();
+  }
+
+  void readNumber() {
+    const Position start = here();
+    const std::size_t first = index_;
+    while (!atEnd()) {
+      const char c = text_[index_];
+      if (!isDigit(c) && c != '-' && c != '+' && c != '.' && c != 'e' && c != 'E') break;
+      advance();
+    }
+    const std::string token(text_.substr(first, index_ - first));
+    if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+      document_.overflowAt = start;
+      document_.overflowText = token;
+      throw OverflowFound{};
+    }
+  }
+
+  void skipString() {
+    expect('"');
+    while (peek() != '"') {
+      if (text_[index_] == '\\') advance();
+      advance();
+    }
+    advance();
+  }
+
+  unsigned long readHex4() {
+    unsigned long value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = peek();
+      value <<= 4;
+      if (isDigit(c)) {
+        value |= static_cast<unsigned long>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        value |= static_cast<unsigned long>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        value |= static_cast<unsigned long>(c - 'A' + 10);
+      } else {
+        fail("bad \\u escape");
+      }
+      advance();
+    }
+    return value;
+  }
+
+  std::string readString() {
+    expect('"');
+    std::string value;
+    while (peek() != '"') {
+      const char c = text_[index_];
+      advance();
+      if (c != '\\') {
+        value += c;
+        continue;
+      }
+      const char escape = peek();
+      advance();
+      switch (escape) {
+        case 'b':
+          value += '\b';
+          break;
+        case 'f':
+          value += '\f';
+          break;
+        case 'n':
+          value += '\n';
+          break;
+        case 'r':
+          value += '\r';
+          break;
+        case 't':
+          value += '\t';
+          break;
+        case 'u': {
+          unsigned long codePoint = readHex4();
+          if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+            expect('\\');
+            expect('u');
+            const unsigned long low = readHex4();
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+          }
+          appendUtf8(value, codePoint);
+          break;
+        }
+        default:
+          value += escape;
+      }
+    }
+    advance();
+    return value;
+  }
+
+  std::string_view text_;
+  std::size_t index_ = 0;
+  std::size_t line_ = 1;
+  std::size_t column_ = 1;
+  LocatedDocument document_;
+};
+
+}  // namespace
+
+LocatedDocument readLocated(std::string_view text) { return Reader(text).read(); }
+
+}  // namespace pcbnames
