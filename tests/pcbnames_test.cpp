@@ -38,7 +38,9 @@ struct TrapCase {
   std::vector<Expected> expected;
 };
 
-void PrintTo(const TrapCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TrapCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 constexpr Severity kError = Severity::kError;
 constexpr Severity kWarning = Severity::kWarning;
@@ -48,45 +50,66 @@ std::vector<TrapCase> trapCases() {
   const auto withLine = [&](const std::string& line) { return sound + "  " + line + "\n}\n"; };
   return {
       {"Sound", sound + "  \"2\": {\"cn\": \"开路\", \"en\": \"Open\"}\n}\n", {}},
-      {"LeadingZeros", withLine(R"("03": {"cn": "x", "en": "y"})"),
+      {"LeadingZeros",
+       withLine(R"("03": {"cn": "x", "en": "y"})"),
        {{kWarning, 3, 3, "key \"03\" never matches a code: it has leading zeros"}}},
       {"PlusSign", withLine(R"("+8": {"cn": "x", "en": "y"})"), {{kWarning, 3, 3, "plus sign"}}},
-      {"WhiteSpace", withLine(R"(" 8": {"cn": "x", "en": "y"})"), {{kWarning, 3, 3, "white space"}}},
-      {"DecimalPoint", withLine(R"("8.0": {"cn": "x", "en": "y"})"),
+      {"WhiteSpace",
+       withLine(R"(" 8": {"cn": "x", "en": "y"})"),
+       {{kWarning, 3, 3, "white space"}}},
+      {"DecimalPoint",
+       withLine(R"("8.0": {"cn": "x", "en": "y"})"),
        {{kWarning, 3, 3, "decimal point"}}},
       {"Exponent", withLine(R"("8e0": {"cn": "x", "en": "y"})"), {{kWarning, 3, 3, "exponent"}}},
-      {"OutOfRange", withLine(R"("-2147483649": {"cn": "x", "en": "y"})"),
+      {"OutOfRange",
+       withLine(R"("-2147483649": {"cn": "x", "en": "y"})"),
        {{kWarning, 3, 3, "outside the 32-bit range"}}},
-      {"NegativeZero", withLine(R"("-0": {"cn": "x", "en": "y"})"), {{kWarning, 3, 3, "negative zero"}}},
-      {"NotANumber", withLine(R"("short": {"cn": "x", "en": "y"})"),
+      {"NegativeZero",
+       withLine(R"("-0": {"cn": "x", "en": "y"})"),
+       {{kWarning, 3, 3, "negative zero"}}},
+      {"NotANumber",
+       withLine(R"("short": {"cn": "x", "en": "y"})"),
        {{kWarning, 3, 3, "not a number"}}},
-      {"RepeatedKey", withLine(R"("1": {"cn": "开路", "en": "Open"})"),
+      {"RepeatedKey",
+       withLine(R"("1": {"cn": "开路", "en": "Open"})"),
        {{kWarning, 3, 3, "key \"1\" repeats", 2}}},
-      {"RepeatedEscapedKey", withLine(R"("\u0031": {"cn": "开路", "en": "Open"})"),
+      {"RepeatedEscapedKey",
+       withLine(R"("\u0031": {"cn": "开路", "en": "Open"})"),
        {{kWarning, 3, 3, "repeats", 2}}},
-      {"RepeatedName", withLine(R"("2": {"cn": "开路", "en": "Open", "cn": "断路"})"),
+      {"RepeatedName",
+       withLine(R"("2": {"cn": "开路", "en": "Open", "cn": "断路"})"),
        {{kWarning, 3, 39, "\"cn\" repeats in the entry of code 2", 3}}},
-      {"NameCase", withLine(R"("2": {"CN": "开路", "en": "Open"})"),
-       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "member \"CN\" of code 2 is not \"cn\""}}},
-      {"NameSpace", withLine(R"("2": {"cn": "开路", "en ": "Open"})"),
+      {"NameCase",
+       withLine(R"("2": {"CN": "开路", "en": "Open"})"),
+       {{kWarning, 3, 8, "has no \"cn\""},
+        {kWarning, 3, 9, "member \"CN\" of code 2 is not \"cn\""}}},
+      {"NameSpace",
+       withLine(R"("2": {"cn": "开路", "en ": "Open"})"),
        {{kWarning, 3, 8, "has no \"en\""}, {kWarning, 3, 25, "member \"en \""}}},
-      {"EntryNotObject", withLine(R"("2": ["开路", "Open"])"),
+      {"EntryNotObject",
+       withLine(R"("2": ["开路", "Open"])"),
        {{kWarning, 3, 8, "the entry of code 2 is an array, not an object"}}},
       {"MissingEnglish", withLine(R"("2": {"cn": "开路"})"), {{kWarning, 3, 8, "has no \"en\""}}},
-      {"TrailingContent", sound + "  \"2\": {\"cn\": \"开路\", \"en\": \"Open\"}\n}\n{\"3\": {}}\n",
+      {"TrailingContent",
+       sound + "  \"2\": {\"cn\": \"开路\", \"en\": \"Open\"}\n}\n{\"3\": {}}\n",
        {{kWarning, 5, 1, "content after the first JSON value"}}},
-      {"NameNotString", withLine(R"("2": {"cn": "开路", "en": null})"),
+      {"NameNotString",
+       withLine(R"("2": {"cn": "开路", "en": null})"),
        {{kError, 3, 31, "\"en\" of code 2 is a null, not a string; looking code 2 up throws"}}},
       {"NotStringOnlyInAReplacedEntry",
        withLine(R"("1": {"cn": 1, "en": "Short"}, "1": {"cn": "短路", "en": "Short"})"),
        {{kWarning, 3, 3, "repeats", 2}, {kWarning, 3, 34, "repeats", 3}}},
-      {"SyntaxError", withLine(R"("2": {"cn": "开路" "en": "Open"})"),
+      {"SyntaxError",
+       withLine(R"("2": {"cn": "开路" "en": "Open"})"),
        {{kError, 3, 0, "syntax error while parsing object"}}},
-      {"NumberOverflow", withLine(R"("2": {"cn": "开路", "en": "Open", "weight": 1e999})"),
+      {"NumberOverflow",
+       withLine(R"("2": {"cn": "开路", "en": "Open", "weight": 1e999})"),
        {{kError, 3, 49, "number overflow parsing '1e999'"}}},
-      {"RootNotObject", "[\n  {\"1\": {\"cn\": \"x\", \"en\": \"y\"}}\n]\n",
+      {"RootNotObject",
+       "[\n  {\"1\": {\"cn\": \"x\", \"en\": \"y\"}}\n]\n",
        {{kError, 1, 1, "the root is an array, not an object"}}},
-      {"ByteOrderMarkCountsInColumns", "\xEF\xBB\xBF{\"03\": {\"cn\": \"x\", \"en\": \"y\"}}",
+      {"ByteOrderMarkCountsInColumns",
+       "\xEF\xBB\xBF{\"03\": {\"cn\": \"x\", \"en\": \"y\"}}",
        {{kWarning, 1, 5, "leading zeros"}}},
   };
 }
@@ -116,11 +139,13 @@ INSTANTIATE_TEST_SUITE_P(Traps, CheckTrapTest, ::testing::ValuesIn(trapCases()),
                          });
 
 TEST(CheckTrapFile, SyntaxErrorCarriesTheJsonLibrarysPosition) {
-  const auto report = pcbnames::checkConfig(pcbnames::analyse("{\n  \"1\": {\"cn\": \"x\" \"en\": 1}}"));
+  const auto report =
+      pcbnames::checkConfig(pcbnames::analyse("{\n  \"1\": {\"cn\": \"x\" \"en\": 1}}"));
   ASSERT_EQ(report.diagnostics.size(), 1u);
   EXPECT_EQ(report.diagnostics[0].at.line, 2u);
   EXPECT_EQ(report.diagnostics[0].at.column, 22u);
-  EXPECT_NE(report.diagnostics[0].message.find("parse error at line 2, column 22"), std::string::npos);
+  EXPECT_NE(report.diagnostics[0].message.find("parse error at line 2, column 22"),
+            std::string::npos);
 }
 
 // Whether looking code up throws, and what list says a lookup answers, must
@@ -137,7 +162,8 @@ void expectAgreement(const std::string& bytes, const std::string& label,
   for (const std::int32_t code : codes) {
     const auto entry = analysis.entries.find(code);
     const bool listed = entry != analysis.entries.end();
-    const auto state = listed ? pcbnames::stateOf(entry->second) : pcbnames::EntryState::kNamesMissing;
+    const auto state =
+        listed ? pcbnames::stateOf(entry->second) : pcbnames::EntryState::kNamesMissing;
     const bool expectThrow = analysis.failure.has_value() || state == pcbnames::EntryState::kThrows;
     anyThrows = anyThrows || expectThrow;
 
@@ -145,7 +171,8 @@ void expectAgreement(const std::string& bytes, const std::string& label,
     bool threw = false;
     bool named = false;
     try {
-      named = transDefectEnumToString(path.c_str(), testing_support::defect(code), english, chinese);
+      named =
+          transDefectEnumToString(path.c_str(), testing_support::defect(code), english, chinese);
     } catch (const nlohmann::json::exception&) {
       threw = true;
     }
@@ -214,17 +241,20 @@ class PcbnamesCommandTest : public ::testing::Test {
 TEST_F(PcbnamesCommandTest, StatusExitCodes) {
   const CommandRun found = runPcbnames("status -16 0 4");
   EXPECT_EQ(found.exitCode, 0);
-  EXPECT_EQ(found.output, "-16\tOfflineDataInvalid\t离线数据集无效\n0\tInitial\t初始状态\n"
-                          "4\tWindowEmpty\t相机内没有检测窗口\n");
+  EXPECT_EQ(found.output,
+            "-16\tOfflineDataInvalid\t离线数据集无效\n0\tInitial\t初始状态\n"
+            "4\tWindowEmpty\t相机内没有检测窗口\n");
   const CommandRun fellBack = runPcbnames("status 1 5");
   EXPECT_EQ(fellBack.exitCode, 1);
   EXPECT_NE(fellBack.output.find("5\tUnkonwn\t未知状态码"), std::string::npos);
-  for (const char* bad : {"status 4294967296", "status 3 x", "status 1.5", "status", "frobnicate"}) {
+  for (const char* bad :
+       {"status 4294967296", "status 3 x", "status 1.5", "status", "frobnicate"}) {
     const CommandRun usage = runPcbnames(bad);
     EXPECT_EQ(usage.exitCode, 2) << bad;
     EXPECT_EQ(usage.output.find("Initial"), std::string::npos) << bad;
   }
-  EXPECT_NE(runPcbnames("status 3 x").output.find("'x' is not a 32-bit integer"), std::string::npos);
+  EXPECT_NE(runPcbnames("status 3 x").output.find("'x' is not a 32-bit integer"),
+            std::string::npos);
 }
 
 TEST_F(PcbnamesCommandTest, DefectExitCodes) {
@@ -241,8 +271,9 @@ TEST_F(PcbnamesCommandTest, DefectExitCodes) {
   const std::string broken = write(R"({"1": {"cn": 7, "en": "Short"}})");
   const CommandRun throws = runPcbnames("defect " + broken + " 1");
   EXPECT_EQ(throws.exitCode, 2);
-  EXPECT_NE(throws.output.find("[json.exception.type_error.302] type must be string, but is number"),
-            std::string::npos);
+  EXPECT_NE(
+      throws.output.find("[json.exception.type_error.302] type must be string, but is number"),
+      std::string::npos);
 }
 
 TEST_F(PcbnamesCommandTest, CheckExitCodes) {
@@ -262,7 +293,8 @@ TEST_F(PcbnamesCommandTest, CheckPrintsCompilerStyleLinesAndASummary) {
   const std::string file = std::string(PCBNAMES_FIXTURES) + "/traps.json";
   EXPECT_NE(run.output.find(file + ":3:3: warning: key \"03\" never matches"), std::string::npos);
   EXPECT_NE(run.output.find(file + ":5:3: note: the replaced entry of code 4"), std::string::npos);
-  EXPECT_NE(run.output.find(file + ":11:16: error: \"cn\" of code 10 is a number"), std::string::npos);
+  EXPECT_NE(run.output.find(file + ":11:16: error: \"cn\" of code 10 is a number"),
+            std::string::npos);
   EXPECT_NE(run.output.find(file + ": 1 error, 11 warnings; 7 codes, 3 complete\n"),
             std::string::npos);
 }
@@ -296,8 +328,8 @@ TEST_F(PcbnamesCommandTest, ListShowsWhatLookupsAnswerInNumericOrder) {
 }
 
 TEST_F(PcbnamesCommandTest, HelpAndVersion) {
-  for (const char* command : {"--help", "status --help", "defect --help", "check --help",
-                              "list --help"}) {
+  for (const char* command :
+       {"--help", "status --help", "defect --help", "check --help", "list --help"}) {
     const CommandRun run = runPcbnames(command);
     EXPECT_EQ(run.exitCode, 0) << command;
     EXPECT_NE(run.output.find("Usage"), std::string::npos) << command;

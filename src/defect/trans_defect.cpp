@@ -4,16 +4,30 @@
 #include "pcbtrans.h"
 #include "support/config_file.h"
 
+#ifdef PCBTRANS_FAST_PATH
+#include "defect/fast_lookup.h"
+#endif
+
 bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
                              std::string& englishName, std::string& chineseName) {
   pcbtrans::ConfigFile file;
   if (!pcbtrans::openConfigFile(configPath, file)) return false;
+  const auto code = static_cast<std::int32_t>(defectType);
+
+#ifdef PCBTRANS_FAST_PATH
+  // Pipes and devices are read only as far as the parse needs, so only
+  // regular files are read whole.
+  if (file.regular && file.size <= pcbtrans::kFastPathMaxBytes) {
+    const auto bytes =
+        pcbtrans::PaddedBytes::read(*file.stream.rdbuf(), static_cast<std::size_t>(file.size));
+    file.stream.close();
+    return pcbtrans::lookupDefectBytes(bytes, code, englishName, chineseName);
+  }
+#endif
 
   nlohmann::json document;
   file.stream >> document;
   // Close before the lookup so the file is released as early as possible.
   file.stream.close();
-  return pcbtrans::lookupDefectNames(document,
-                                     pcbtrans::defectKey(static_cast<std::int32_t>(defectType)),
-                                     englishName, chineseName);
+  return pcbtrans::lookupDefectNames(document, pcbtrans::defectKey(code), englishName, chineseName);
 }

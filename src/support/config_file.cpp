@@ -14,17 +14,40 @@ namespace {
 
 enum class FileKind { kMissing, kDirectory, kRegular, kOther };
 
-FileKind describe(const char* path, std::uintmax_t& size) {
 #ifdef _WIN32
-  struct _stat64 info {};
-  if (_stat64(path, &info) != 0) return FileKind::kMissing;
+using FileStatus = struct _stat64;
 #else
-  struct stat info {};
-  if (::stat(path, &info) != 0) return FileKind::kMissing;
+using FileStatus = struct stat;
 #endif
-  if ((info.st_mode & S_IFMT) == S_IFDIR) return FileKind::kDirectory;
-  if ((info.st_mode & S_IFMT) != S_IFREG) return FileKind::kOther;
-  size = static_cast<std::uintmax_t>(info.st_size);
+
+#if defined(__GLIBCXX__) && !defined(_WIN32)
+// libstdc++ keeps the descriptor of an open file stream in a protected member.
+// Asking the descriptor is cheaper than a second path lookup, and it describes
+// the very file that was opened.
+class DescriptorOf : public std::filebuf {
+ public:
+  static int of(std::filebuf& buffer) { return (buffer.*&DescriptorOf::_M_file).fd(); }
+};
+
+bool statusOf(std::ifstream& stream, const char*, FileStatus& status) {
+  return ::fstat(DescriptorOf::of(*stream.rdbuf()), &status) == 0;
+}
+#elif defined(_WIN32)
+bool statusOf(std::ifstream&, const char* path, FileStatus& status) {
+  return _stat64(path, &status) == 0;
+}
+#else
+bool statusOf(std::ifstream&, const char* path, FileStatus& status) {
+  return ::stat(path, &status) == 0;
+}
+#endif
+
+FileKind describe(std::ifstream& stream, const char* path, std::uintmax_t& size) {
+  FileStatus status{};
+  if (!statusOf(stream, path, status)) return FileKind::kMissing;
+  if ((status.st_mode & S_IFMT) == S_IFDIR) return FileKind::kDirectory;
+  if ((status.st_mode & S_IFMT) != S_IFREG) return FileKind::kOther;
+  size = static_cast<std::uintmax_t>(status.st_size);
   return FileKind::kRegular;
 }
 
@@ -34,7 +57,7 @@ bool openForReading(std::ifstream& stream, const char* path, ConfigFile& file) {
   stream.open(path, std::ios::in);
   if (!stream.is_open()) return false;
   std::uintmax_t size = 0;
-  const FileKind kind = describe(path, size);
+  const FileKind kind = describe(stream, path, size);
   if (kind == FileKind::kDirectory) {
     stream.close();
     return false;

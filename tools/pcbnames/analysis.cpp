@@ -63,7 +63,7 @@ void collectEntries(Analysis& analysis) {
     entry.english = nullptr;
     entry.replacedNames.clear();
     for (const Member& name : member.value.members) {
-      const Member** slot = name.name == "cn" ? &entry.chinese
+      const Member** slot = name.name == "cn"   ? &entry.chinese
                             : name.name == "en" ? &entry.english
                                                 : nullptr;
       if (slot == nullptr) continue;

@@ -29,7 +29,14 @@ struct Entry {
   std::vector<const Member*> replacedNames;  // earlier "cn" and "en"
 };
 
-enum class EntryState { kComplete, kEnglishMissing, kChineseMissing, kNamesMissing, kNotObject, kThrows };
+enum class EntryState {
+  kComplete,
+  kEnglishMissing,
+  kChineseMissing,
+  kNamesMissing,
+  kNotObject,
+  kThrows
+};
 
 const char* stateName(EntryState state);
 EntryState stateOf(const Entry& entry);

@@ -78,8 +78,8 @@ class Checker {
     for (const Member& member : root.members) {
       if (!codeOfKey(member.name)) {
         add(Severity::kWarning, member.at,
-            "key " + quoted(member.name) + " never matches a code: " +
-                whyKeyNeverMatches(member.name));
+            "key " + quoted(member.name) +
+                " never matches a code: " + whyKeyNeverMatches(member.name));
       }
     }
   }
@@ -154,6 +154,8 @@ class Checker {
 
 }  // namespace
 
-CheckReport checkConfig(const Analysis& analysis) { return Checker(analysis).run(); }
+CheckReport checkConfig(const Analysis& analysis) {
+  return Checker(analysis).run();
+}
 
 }  // namespace pcbnames

@@ -6,7 +6,9 @@
 namespace pcbnames {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool allDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -51,7 +53,8 @@ std::string whyKeyNeverMatches(std::string_view key) {
   if (key.find('.') != std::string_view::npos && isDigit(digits.empty() ? 'x' : digits[0])) {
     return "it has a decimal point";
   }
-  if (key.find_first_of("eE") != std::string_view::npos && isDigit(digits.empty() ? 'x' : digits[0])) {
+  if (key.find_first_of("eE") != std::string_view::npos &&
+      isDigit(digits.empty() ? 'x' : digits[0])) {
     return "it has an exponent";
   }
   return "it is not a number";

@@ -30,7 +30,9 @@ namespace {
 // JSON library stops too.
 struct OverflowFound {};
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 void appendUtf8(std::string& out, unsigned long codePoint) {
   if (codePoint < 0x80) {
@@ -94,8 +96,8 @@ class Reader {
   }
 
   [[noreturn]] void fail(const char* what) const {
-    throw std::runtime_error(std::string(what) + " at line " + std::to_string(line_) +
-                             ", column " + std::to_string(column_));
+    throw std::runtime_error(std::string(what) + " at line " + std::to_string(line_) + ", column " +
+                             std::to_string(column_));
   }
 
   void skipSpace() {
@@ -291,6 +293,8 @@ class Reader {
 
 }  // namespace
 
-LocatedDocument readLocated(std::string_view text) { return Reader(text).read(); }
+LocatedDocument readLocated(std::string_view text) {
+  return Reader(text).read();
+}
 
 }  // namespace pcbnames

@@ -70,8 +70,7 @@ int runDefect(const Options& options) {
                                       english, chinese);
     } catch (const nlohmann::json::exception& e) {
       std::cout.flush();
-      std::cerr << "pcbnames: " << options.config << ": code " << code << ": " << e.what()
-                << '\n';
+      std::cerr << "pcbnames: " << options.config << ": code " << code << ": " << e.what() << '\n';
       return kUsageOrFileError;
     }
     if (!named && english == untouched && chinese == untouched) {
@@ -130,7 +129,8 @@ void addCodes(CLI::App& command, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Look PCB inspection status and defect codes up, and check defect configuration files."};
+  CLI::App app{
+      "Look PCB inspection status and defect codes up, and check defect configuration files."};
   app.set_version_flag("--version", std::string("pcbnames ") + PCBTRANS_VERSION);
   app.require_subcommand(1);
   Options options;
@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
   defect->add_option("CONFIG", options.config, "defect configuration file")->required();
   addCodes(*defect, options);
 
-  CLI::App* check = app.add_subcommand("check", "find what makes lookups throw or silently fall back");
+  CLI::App* check =
+      app.add_subcommand("check", "find what makes lookups throw or silently fall back");
   check->add_option("CONFIG", options.config, "defect configuration file")->required();
   check->add_flag("--json", options.json, "print the findings as JSON");
   check->add_flag("--strict", options.strict, "count warnings as errors");

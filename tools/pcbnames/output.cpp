@@ -13,7 +13,9 @@ std::string place(const std::string& file, Position at) {
   return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
-nlohmann::json positionJson(Position at) { return {{"line", at.line}, {"column", at.column}}; }
+nlohmann::json positionJson(Position at) {
+  return {{"line", at.line}, {"column", at.column}};
+}
 
 // The names that a lookup answers with, fallbacks included.
 std::string answered(const Member* name, const char* fallback) {

@@ -1,0 +1,91 @@
+// Answers the same bytes through the fast path and through the JSON library's
+// reading, for every code that the bytes mention, with two strings and with
+// one string as both out-parameters; any difference in result, strings,
+// exception type, id or message is a crash.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "defect/defect_names.h"
+#include "defect/fast_lookup.h"
+
+namespace {
+
+struct Outcome {
+  int thrown = 0;  // 0 nothing, else the JSON library's exception id
+  bool result = false;
+  std::string english;
+  std::string chinese;
+  std::string what;
+
+  bool operator==(const Outcome& other) const {
+    return thrown == other.thrown && result == other.result && english == other.english &&
+           chinese == other.chinese && what == other.what;
+  }
+};
+
+template <typename Lookup>
+Outcome run(Lookup lookup, bool shared) {
+  Outcome outcome;
+  outcome.english = "english before";
+  outcome.chinese = "chinese before";
+  try {
+    outcome.result = shared ? lookup(outcome.english, outcome.english)
+                            : lookup(outcome.english, outcome.chinese);
+  } catch (const nlohmann::json::exception& e) {
+    outcome.thrown = e.id;
+    outcome.what = e.what();
+  }
+  return outcome;
+}
+
+// Every run of digits, with a minus sign before it, that fits 32 bits.
+std::set<std::int32_t> mentionedCodes(const std::string& text) {
+  std::set<std::int32_t> codes = {0};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') continue;
+    std::size_t end = i;
+    while (end < text.size() && end - i < 11 && text[end] >= '0' && text[end] <= '9') ++end;
+    const long long value = std::strtoll(text.substr(i, end - i).c_str(), nullptr, 10);
+    const bool negative = i > 0 && text[i - 1] == '-';
+    const long long signedValue = negative ? -value : value;
+    if (signedValue >= INT32_MIN && signedValue <= INT32_MAX) {
+      codes.insert(static_cast<std::int32_t>(signedValue));
+    }
+    i = end;
+  }
+  return codes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::stringbuf source(text);
+  const auto bytes = pcbtrans::PaddedBytes::read(source, size);
+  if (bytes.size() != size || std::memcmp(bytes.data(), text.data(), size) != 0) std::abort();
+
+  for (const std::int32_t code : mentionedCodes(text)) {
+    for (const bool shared : {false, true}) {
+      const Outcome fast = run(
+          [&](std::string& english, std::string& chinese) {
+            return pcbtrans::lookupDefectBytes(bytes, code, english, chinese);
+          },
+          shared);
+      const Outcome reference = run(
+          [&](std::string& english, std::string& chinese) {
+            std::istringstream input(text);
+            return pcbtrans::lookupDefectStream(input, code, english, chinese);
+          },
+          shared);
+      if (!(fast == reference)) std::abort();
+    }
+  }
+  return 0;
+}

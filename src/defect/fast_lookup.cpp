@@ -1,0 +1,102 @@
+#include "defect/fast_lookup.h"
+
+#include <simdjson.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "defect/defect_names.h"
+
+namespace pcbtrans {
+namespace {
+
+// An input stream over bytes already in memory, for the JSON library's
+// reading of the same bytes without a copy.
+class MemoryStreamBuffer : public std::streambuf {
+ public:
+  MemoryStreamBuffer(const char* data, std::size_t size) {
+    char* begin = const_cast<char*>(data);
+    setg(begin, begin, begin + size);
+  }
+};
+
+bool referenceLookup(const PaddedBytes& bytes, std::int32_t code, std::string& englishName,
+                     std::string& chineseName) {
+  MemoryStreamBuffer buffer(bytes.data(), bytes.size());
+  std::istream input(&buffer);
+  return lookupDefectStream(input, code, englishName, chineseName);
+}
+
+bool writeFallbacks(std::string& englishName, std::string& chineseName) {
+  chineseName = kUnconfiguredChinese;
+  englishName = kUnconfiguredEnglish;
+  return false;
+}
+
+// The last member named name, as a parsed object keeps the later one.
+bool lastMember(simdjson::dom::object object, std::string_view name,
+                simdjson::dom::element& value) {
+  bool found = false;
+  for (const auto field : object) {
+    if (field.key == name) {
+      value = field.value;
+      found = true;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+PaddedBytes PaddedBytes::read(std::streambuf& input, std::size_t size) {
+  PaddedBytes bytes;
+  bytes.data_.reset(new char[size + simdjson::SIMDJSON_PADDING]);
+  const std::streamsize got = input.sgetn(bytes.data_.get(), static_cast<std::streamsize>(size));
+  bytes.size_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+  std::memset(bytes.data_.get() + bytes.size_, 0, simdjson::SIMDJSON_PADDING);
+  return bytes;
+}
+
+bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string& englishName,
+                       std::string& chineseName) {
+  // The JSON library skips a leading byte-order mark; so does this reading.
+  std::size_t skipped = 0;
+  if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) skipped = 3;
+
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data() + skipped);
+  if (parser.parse(text, bytes.size() - skipped, false).get(root) != simdjson::SUCCESS) {
+    // Any error, trailing content included, is for the JSON library to judge.
+    return referenceLookup(bytes, code, englishName, chineseName);
+  }
+
+  simdjson::dom::object rootObject;
+  simdjson::dom::element entry;
+  simdjson::dom::object entryObject;
+  if (root.get_object().get(rootObject) != simdjson::SUCCESS ||
+      !lastMember(rootObject, defectKey(code), entry) ||
+      entry.get_object().get(entryObject) != simdjson::SUCCESS) {
+    return writeFallbacks(englishName, chineseName);
+  }
+
+  simdjson::dom::element chinese;
+  simdjson::dom::element english;
+  const bool chineseFound = lastMember(entryObject, "cn", chinese);
+  const bool englishFound = lastMember(entryObject, "en", english);
+  std::string_view chineseText;
+  std::string_view englishText;
+  if ((chineseFound && chinese.get_string().get(chineseText) != simdjson::SUCCESS) ||
+      (englishFound && english.get_string().get(englishText) != simdjson::SUCCESS)) {
+    // A name that is not a string: the JSON library raises its type error.
+    return referenceLookup(bytes, code, englishName, chineseName);
+  }
+
+  if (chineseFound) chineseName.assign(chineseText.data(), chineseText.size());
+  if (englishFound) englishName.assign(englishText.data(), englishText.size());
+  if (!chineseFound) chineseName = kUnconfiguredChinese;
+  if (!englishFound) englishName = kUnconfiguredEnglish;
+  return chineseFound && englishFound;
+}
+
+}  // namespace pcbtrans

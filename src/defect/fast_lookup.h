@@ -1,0 +1,40 @@
+// The fast path of the defect lookup: a SIMD parse of the whole file for the
+// common answer, with the JSON library's reading of the same bytes for
+// everything else, so that every outcome stays the JSON library's.
+#ifndef PCBTRANS_SRC_DEFECT_FAST_LOOKUP_H
+#define PCBTRANS_SRC_DEFECT_FAST_LOOKUP_H
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+
+namespace pcbtrans {
+
+// Files larger than this keep the streaming reading.
+constexpr std::uintmax_t kFastPathMaxBytes = 64u << 20;
+
+// Bytes followed by the zeroed padding that the SIMD parser reads past the end.
+class PaddedBytes {
+ public:
+  const char* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+
+  // Reads up to size bytes from input: the file as it was when its size was
+  // taken, or less where it ends sooner (a text-mode stream or a shrunk file).
+  static PaddedBytes read(std::streambuf& input, std::size_t size);
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+};
+
+// Looks code up in the JSON text bytes, exactly as the JSON library's stream
+// extraction of the same bytes followed by lookupDefectNames would.
+bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string& englishName,
+                       std::string& chineseName);
+
+}  // namespace pcbtrans
+
+#endif

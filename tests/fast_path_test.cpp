@@ -1,0 +1,44 @@
+// The reading of the fast path: whole files into a padded buffer.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "defect/fast_lookup.h"
+
+namespace {
+
+TEST(PaddedBytes, ReadsTheSizeTakenAndPadsWithZeros) {
+  const std::string text = std::string(100000, 'x') + "end";
+  std::stringbuf source(text);
+  const auto bytes = pcbtrans::PaddedBytes::read(source, text.size());
+  ASSERT_EQ(bytes.size(), text.size());
+  EXPECT_EQ(std::string(bytes.data(), bytes.size()), text);
+  for (std::size_t i = 0; i < 64; ++i) EXPECT_EQ(bytes.data()[bytes.size() + i], '\0');
+}
+
+TEST(PaddedBytes, StopsWhereTheStreamEnds) {
+  std::stringbuf shorter("{\"1\": {}}");
+  EXPECT_EQ(pcbtrans::PaddedBytes::read(shorter, 4096).size(), 9u);
+  std::stringbuf empty("");
+  EXPECT_EQ(pcbtrans::PaddedBytes::read(empty, 0).size(), 0u);
+}
+
+TEST(FastLookup, AnswersWithTheJsonLibrarysExceptionsWhenItCannotAnswer) {
+  const std::string text = R"({"1": {"cn": "短路", "en": 5}} trailing)";
+  std::stringbuf source(text);
+  const auto bytes = pcbtrans::PaddedBytes::read(source, text.size());
+  std::string english = "kept", chinese = "kept";
+  try {
+    pcbtrans::lookupDefectBytes(bytes, 1, english, chinese);
+    FAIL() << "no exception";
+  } catch (const nlohmann::json::type_error& e) {
+    EXPECT_STREQ(e.what(), "[json.exception.type_error.302] type must be string, but is number");
+  }
+  EXPECT_EQ(chinese, "短路");
+  EXPECT_EQ(english, "kept");
+}
+
+}  // namespace
