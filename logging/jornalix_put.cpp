@@ -1,4 +1,4 @@
-#include <ctime>
+#include <chrono>
 #include <mutex>
 
 #include "Jornalix.h"
@@ -6,12 +6,6 @@
 #include "log_line.h"
 
 namespace {
-
-std::timespec now() {
-  std::timespec when{};
-  if (std::timespec_get(&when, TIME_UTC) != TIME_UTC) when = std::timespec{};
-  return when;
-}
 
 // One lock for the whole component keeps the lines of concurrent threads apart
 // even on file systems where an appending write is not atomic.
@@ -23,7 +17,7 @@ std::mutex& logMutex() {
 }  // namespace
 
 void Jornalix::put(const std::string& logFile, const std::string& tag, const std::string& message) {
-  const std::string line = jornalix::formatLogLine(now(), tag, message);
+  const std::string line = jornalix::formatLogLine(std::chrono::system_clock::now(), tag, message);
   const std::lock_guard<std::mutex> lock(logMutex());
   jornalix::appendToFile(logFile, line);
 }

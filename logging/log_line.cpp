@@ -1,6 +1,7 @@
 #include "log_line.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace jornalix {
 
@@ -32,17 +33,21 @@ void appendEscaped(std::string& line, const std::string& text) {
   }
 }
 
-std::string formatLogLine(std::timespec when, const std::string& tag, const std::string& message) {
+std::string formatLogLine(std::chrono::system_clock::time_point when, const std::string& tag,
+                          const std::string& message) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  const auto milliseconds =
+      std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
   std::tm utc{};
 #ifdef _WIN32
-  gmtime_s(&utc, &when.tv_sec);
+  gmtime_s(&utc, &seconds);
 #else
-  gmtime_r(&when.tv_sec, &utc);
+  gmtime_r(&seconds, &utc);
 #endif
   char stamp[40];
   const auto length = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
   std::snprintf(stamp + length, sizeof stamp - length, ".%03dZ",
-                static_cast<int>(when.tv_nsec / 1000000));
+                static_cast<int>(milliseconds < 0 ? milliseconds + 1000 : milliseconds));
 
   std::string line;
   line.reserve(tag.size() + message.size() + 40);

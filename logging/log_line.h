@@ -2,7 +2,7 @@
 #ifndef PCBTRANS_LOGGING_LOG_LINE_H
 #define PCBTRANS_LOGGING_LOG_LINE_H
 
-#include <ctime>
+#include <chrono>
 #include <string>
 
 namespace jornalix {
@@ -12,7 +12,8 @@ namespace jornalix {
 void appendEscaped(std::string& line, const std::string& text);
 
 // "YYYY-MM-DDTHH:MM:SS.mmmZ [tag] message\n", the time in UTC.
-std::string formatLogLine(std::timespec when, const std::string& tag, const std::string& message);
+std::string formatLogLine(std::chrono::system_clock::time_point when, const std::string& tag,
+                          const std::string& message);
 
 }  // namespace jornalix
 

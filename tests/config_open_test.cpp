@@ -14,7 +14,9 @@
 #include "test_support.h"
 #include "thread_locale.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,6 +167,51 @@ TEST(ConfigOpen, PipeIsReadOnlyUpToTheEndOfTheFirstValue) {
   EXPECT_TRUE(found);
   EXPECT_EQ(english, "Short");
   EXPECT_FALSE(writerGaveUp) << "the lookup waited for the end of the pipe";
+}
+#endif
+
+#ifdef _WIN32
+class CodePage936Open : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (GetACP() != 936) GTEST_FAIL() << "active code page is " << GetACP() << ", not 936";
+  }
+  ScratchDir dir_;
+  std::string folder_ = dir_.path().string() + "\\";
+};
+
+TEST_F(CodePage936Open, NameInTheCodePageOpensThroughItsUtf8PathAtTheSecondAttempt) {
+  // "缺陷.json" in code page 936 is the name on disk.
+  testing_support::writeBytes(folder_ + "\xC8\xB1\xCF\xDD.json", kEntry);
+  std::string english, chinese;
+  LogWatch log;
+  EXPECT_TRUE(
+      transDefectEnumToString((folder_ + "缺陷.json").c_str(), defect(3), english, chinese));
+  EXPECT_EQ(english, "Short");
+  EXPECT_EQ(chinese, "短路");
+  EXPECT_TRUE(log.newEntries().empty());
+}
+
+TEST_F(CodePage936Open, PathInTheCodePageOpensAtTheFirstAttempt) {
+  const std::string path = folder_ + "\xC8\xB1\xCF\xDD.json";
+  testing_support::writeBytes(path, kEntry);
+  std::string english, chinese;
+  LogWatch log;
+  EXPECT_TRUE(transDefectEnumToString(path.c_str(), defect(3), english, chinese));
+  EXPECT_EQ(english, "Short");
+  EXPECT_TRUE(log.newEntries().empty());
+}
+
+TEST_F(CodePage936Open, CharacterTheCodePageLacksFailsAndTheEntryHoldsTheUtf8Bytes) {
+  const std::string path = folder_ + "\xF0\x9F\x98\x80.json";
+  std::string english = "kept", chinese = "kept";
+  LogWatch log;
+  EXPECT_FALSE(transDefectEnumToString(path.c_str(), defect(3), english, chinese));
+  EXPECT_EQ(english, "kept");
+  const auto entries = log.newEntries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].tag, "transDefectEnumToString");
+  EXPECT_EQ(entries[0].message, "Open " + path + " failed!");
 }
 #endif
 

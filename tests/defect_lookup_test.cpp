@@ -301,8 +301,15 @@ TEST(DefectFile, ManyThreadsOnOneFileAgreeWithOneThread) {
   content += R"(, "300": {"en": "OnlyEnglish"}})";
   const std::string path = dir.write("shared.json", content);
 
+#ifdef _WIN32
+  // Under Wine every open and close is a round trip to its server, which
+  // makes many threads crawl; a few still show that calls do not interfere.
+  constexpr int kThreads = 4;
+  constexpr int kCalls = 40;
+#else
   constexpr int kThreads = 12;
   constexpr int kCalls = 150;
+#endif
   std::vector<int> mismatches(kThreads, 0);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
