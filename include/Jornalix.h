@@ -33,8 +33,8 @@ class Jornalix {
   }
 
   // The class holds no state, so assignment changes nothing.
-  Jornalix& operator=(const Jornalix&) { return *this; }
-  Jornalix& operator=(Jornalix&&) noexcept { return *this; }
+  Jornalix& operator=(const Jornalix&) = default;
+  Jornalix& operator=(Jornalix&&) noexcept = default;
 };
 
 #endif

@@ -11,14 +11,26 @@
 namespace pcbtrans {
 namespace {
 
-const char* currentCodeset() {
+// The character set of the calling thread's locale. The global locale is read
+// through a copy, as its own data may change under a concurrent setlocale.
+std::string currentCodeset() {
   const locale_t threadLocale = uselocale(static_cast<locale_t>(nullptr));
-  return threadLocale == LC_GLOBAL_LOCALE ? nl_langinfo(CODESET)
-                                          : nl_langinfo_l(CODESET, threadLocale);
+  if (threadLocale != LC_GLOBAL_LOCALE) return nl_langinfo_l(CODESET, threadLocale);
+  struct LocaleCopy {
+    locale_t copy = duplocale(LC_GLOBAL_LOCALE);
+    LocaleCopy() = default;
+    LocaleCopy(const LocaleCopy&) = delete;
+    LocaleCopy& operator=(const LocaleCopy&) = delete;
+    ~LocaleCopy() {
+      if (copy != static_cast<locale_t>(nullptr)) freelocale(copy);
+    }
+  } global;
+  if (global.copy == static_cast<locale_t>(nullptr)) return std::string();
+  return nl_langinfo_l(CODESET, global.copy);
 }
 
-bool isUtf8Name(const char* codeset) {
-  return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+bool isUtf8Name(const std::string& codeset) {
+  return strcasecmp(codeset.c_str(), "UTF-8") == 0 || strcasecmp(codeset.c_str(), "UTF8") == 0;
 }
 
 struct SequenceShape {
@@ -90,14 +102,17 @@ std::string wellFormedUtf8(const char* text) {
 
 class Converter {
  public:
-  explicit Converter(const char* codeset) : handle_(iconv_open(codeset, "UTF-8")) {}
+  explicit Converter(const std::string& codeset) : handle_(iconv_open(codeset.c_str(), "UTF-8")) {}
   ~Converter() {
     if (valid()) iconv_close(handle_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+  // iconv_open reports failure as (iconv_t)-1.
+  bool valid() const {
+    return handle_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  }
 
   // Converts the whole well-formed input; a character that the target lacks
   // becomes the target's "?". Returns false when iconv fails otherwise, so
@@ -160,7 +175,7 @@ class Converter {
 
 std::string utf8ToAnsi(const char* text) {
   if (text == nullptr || text[0] == '\0') return std::string();
-  const char* codeset = currentCodeset();
+  const std::string codeset = currentCodeset();
   if (isUtf8Name(codeset)) return std::string(text);
 
   const std::string input = wellFormedUtf8(text);

@@ -126,9 +126,7 @@ void addCodes(CLI::App& command, Options& options) {
   command.add_option("CODE", options.codes, "codes to look up (32-bit integers)")->required();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App app{
       "Look PCB inspection status and defect codes up, and check defect configuration files."};
   app.set_version_flag("--version", std::string("pcbnames ") + PCBTRANS_VERSION);
@@ -171,4 +169,17 @@ int main(int argc, char** argv) {
     app.exit(e);
     return kUsageOrFileError;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "pcbnames: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "pcbnames: unexpected failure\n";
+  }
+  return kUsageOrFileError;
 }
