@@ -1,6 +1,7 @@
-// Answers the same bytes through the fast path and through the JSON library's
-// reading, for every code that the bytes mention, with two strings and with
-// one string as both out-parameters; any difference in result, strings,
+// Answers the same bytes through the fast path, through the reference reading
+// and through the lookup on the whole document of the JSON library's stream
+// extraction, for every code that the bytes mention, with two strings and
+// with one string as both out-parameters; any difference in result, strings,
 // exception type, id or message is a crash.
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "defect/defect_names.h"
 #include "defect/fast_lookup.h"
+#include "document_lookup.h"
 
 namespace {
 
@@ -84,7 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return pcbtrans::lookupDefectStream(input, code, english, chinese);
           },
           shared);
-      if (!(fast == reference)) std::abort();
+      const Outcome document = run(
+          [&](std::string& english, std::string& chinese) {
+            return testing_support::documentLookup(text, code, english, chinese);
+          },
+          shared);
+      if (!(fast == document) || !(reference == document)) std::abort();
     }
   }
   return 0;

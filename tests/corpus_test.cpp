@@ -1,7 +1,7 @@
 // The JSON conformance corpus as defect configuration files: every file on its
-// own and as the value of one entry beside a sound one. The library must
-// answer exactly as the JSON library's stream extraction followed by the
-// lookup does on the same bytes.
+// own and as the value of one entry beside a sound one. The library, and its
+// reference reading on its own, must answer exactly as the lookup on the
+// whole document that the JSON library's stream extraction gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "defect/defect_names.h"
+#include "document_lookup.h"
 #include "pcbtrans.h"
 #include "test_support.h"
 
@@ -32,12 +33,19 @@ std::vector<std::filesystem::path> corpusFiles() {
 }
 
 Outcome reference(const std::string& bytes, int code) {
-  return capture(
+  const Outcome expected = capture(
+      [&](std::string& english, std::string& chinese) {
+        return testing_support::documentLookup(bytes, code, english, chinese);
+      },
+      "kept english", "kept chinese");
+  const Outcome streamed = capture(
       [&](std::string& english, std::string& chinese) {
         std::istringstream input(bytes);
         return pcbtrans::lookupDefectStream(input, code, english, chinese);
       },
       "kept english", "kept chinese");
+  EXPECT_EQ(streamed, expected) << "reference reading, code " << code;
+  return expected;
 }
 
 Outcome library(const std::string& path, int code) {

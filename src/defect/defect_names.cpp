@@ -1,40 +1,135 @@
 #include "defect/defect_names.h"
 
+#include <utility>
+
 namespace pcbtrans {
+namespace {
+
+using Json = nlohmann::json;
+using ValueType = Json::value_t;
+
+// Receives the parse events of the JSON library's parser. A parsed document
+// would hold every member of the file, and destroying a large one allocates,
+// which fails once memory runs out; this keeps only the entry looked up.
+class EntryCollector {
+ public:
+  explicit EntryCollector(std::string key) : key_(std::move(key)) {}
+
+  bool null() { return value(ValueType::null); }
+  bool boolean(bool) { return value(ValueType::boolean); }
+  bool number_integer(Json::number_integer_t) { return value(ValueType::number_integer); }
+  bool number_unsigned(Json::number_unsigned_t) { return value(ValueType::number_unsigned); }
+  bool number_float(Json::number_float_t, const std::string&) {
+    return value(ValueType::number_float);
+  }
+  bool string(std::string& text) { return value(ValueType::string, &text); }
+  bool binary(Json::binary_t&) { return value(ValueType::binary); }
+
+  bool start_object(std::size_t) {
+    value(ValueType::object);
+    ++depth_;
+    return true;
+  }
+  bool end_object() { return end(); }
+  bool start_array(std::size_t) {
+    value(ValueType::array);
+    ++depth_;
+    return true;
+  }
+  bool end_array() { return end(); }
+
+  bool key(std::string& name) {
+    if (depth_ == 1) {
+      keyMatches_ = name == key_;
+    } else if (depth_ == 2 && inEntry_) {
+      slot_ = name == "cn" ? &entry_.chinese : name == "en" ? &entry_.english : nullptr;
+    }
+    return true;
+  }
+
+  // The parser's own exception, raised as its document builder raises it.
+  template <typename Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& error) {
+    throw error;
+  }
+
+  DefectEntry& entry() { return entry_; }
+
+ private:
+  // Called as each value starts, at the depth of the container holding it.
+  bool value(ValueType type, std::string* text = nullptr) {
+    if (depth_ == 0) {
+      rootIsObject_ = type == ValueType::object;
+    } else if (depth_ == 1 && rootIsObject_ && keyMatches_) {
+      // A later member of the same name replaces the earlier one.
+      entry_ = DefectEntry();
+      entry_.found = true;
+      entry_.isObject = type == ValueType::object;
+      inEntry_ = entry_.isObject;
+    } else if (depth_ == 2 && inEntry_ && slot_ != nullptr) {
+      slot_->present = true;
+      slot_->type = type;
+      slot_->text = text != nullptr ? std::move(*text) : std::string();
+      slot_ = nullptr;
+    }
+    return true;
+  }
+
+  bool end() {
+    --depth_;
+    if (depth_ == 1) inEntry_ = false;
+    return true;
+  }
+
+  std::string key_;
+  std::size_t depth_ = 0;
+  bool rootIsObject_ = false;
+  bool keyMatches_ = false;
+  bool inEntry_ = false;
+  NameMember* slot_ = nullptr;
+  DefectEntry entry_;
+};
+
+// A name that is not a string raises exactly what the JSON library's
+// conversion of such a value to a string raises.
+void requireString(const NameMember& name) {
+  if (name.type != ValueType::string) Json(name.type).get<std::string>();
+}
+
+}  // namespace
 
 std::string defectKey(std::int32_t code) {
   return std::to_string(code);
 }
 
-bool lookupDefectNames(const nlohmann::json& document, const std::string& key,
-                       std::string& englishName, std::string& chineseName) {
-  if (document.is_object()) {
-    const auto entry = document.find(key);
-    if (entry != document.end()) {
-      // find() on an entry that is not an object finds nothing.
-      const auto chinese = entry->find("cn");
-      const bool chineseFound = chinese != entry->end();
-      if (chineseFound) chineseName = chinese->get<std::string>();
-
-      const auto english = entry->find("en");
-      const bool englishFound = english != entry->end();
-      if (englishFound) englishName = english->get<std::string>();
-
-      if (!chineseFound) chineseName = kUnconfiguredChinese;
-      if (!englishFound) englishName = kUnconfiguredEnglish;
-      return chineseFound && englishFound;
-    }
+bool DefectEntry::writeTo(std::string& englishName, std::string& chineseName) {
+  if (!found || !isObject) {
+    chineseName = kUnconfiguredChinese;
+    englishName = kUnconfiguredEnglish;
+    return false;
   }
-  chineseName = kUnconfiguredChinese;
-  englishName = kUnconfiguredEnglish;
-  return false;
+  if (chinese.present) {
+    requireString(chinese);
+    chineseName = std::move(chinese.text);
+  }
+  if (english.present) {
+    requireString(english);
+    englishName = std::move(english.text);
+  }
+  if (!chinese.present) chineseName = kUnconfiguredChinese;
+  if (!english.present) englishName = kUnconfiguredEnglish;
+  return chinese.present && english.present;
+}
+
+DefectEntry readDefectEntry(std::istream& input, std::int32_t code) {
+  EntryCollector collector(defectKey(code));
+  Json::sax_parse(input, &collector, Json::input_format_t::json, false);
+  return std::move(collector.entry());
 }
 
 bool lookupDefectStream(std::istream& input, std::int32_t code, std::string& englishName,
                         std::string& chineseName) {
-  nlohmann::json document;
-  input >> document;
-  return lookupDefectNames(document, defectKey(code), englishName, chineseName);
+  return readDefectEntry(input, code).writeTo(englishName, chineseName);
 }
 
 }  // namespace pcbtrans

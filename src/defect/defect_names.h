@@ -1,4 +1,6 @@
-// Looking a defect code up in the parsed defect configuration file.
+// The reference reading of the defect configuration file: the JSON library's
+// non-strict parse of the first value, keeping only what the lookup of one
+// code needs.
 #ifndef PCBTRANS_SRC_DEFECT_DEFECT_NAMES_H
 #define PCBTRANS_SRC_DEFECT_DEFECT_NAMES_H
 
@@ -16,13 +18,33 @@ constexpr const char* kUnconfiguredChinese = "未配置缺陷名";
 // The key text of a defect code: its signed decimal text.
 std::string defectKey(std::int32_t code);
 
-// Writes the names that document gives the entry under key: the configured
-// "cn", the configured "en", then the fallback for each one missing. Throws
-// the JSON library's type_error when a name present is not a string.
-bool lookupDefectNames(const nlohmann::json& document, const std::string& key,
-                       std::string& englishName, std::string& chineseName);
+// One name member of the entry: absent, a string, or a value of another type.
+struct NameMember {
+  bool present = false;
+  nlohmann::json::value_t type = nlohmann::json::value_t::null;
+  std::string text;  // when a string
+};
 
-// Reads the first JSON value from input, then looks code up in it.
+// What the lookup of one code finds in the file: the last root member named
+// by its key text and, when that is an object, its last "cn" and "en". The
+// same as a parsed document holds, where a later member replaces an earlier.
+struct DefectEntry {
+  bool found = false;
+  bool isObject = false;
+  NameMember chinese;
+  NameMember english;
+
+  // Writes the configured Chinese name, the configured English name, then the
+  // fallback for each name missing. A name that is not a string raises the
+  // JSON library's type_error 302 before its string is touched.
+  bool writeTo(std::string& englishName, std::string& chineseName);
+};
+
+// Reads the first JSON value of input as the JSON library's stream extraction
+// does, raising its parse_error and out_of_range, and keeps the entry of code.
+DefectEntry readDefectEntry(std::istream& input, std::int32_t code);
+
+// Both stages at once, for a stream already in memory.
 bool lookupDefectStream(std::istream& input, std::int32_t code, std::string& englishName,
                         std::string& chineseName);
 

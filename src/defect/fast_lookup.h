@@ -30,8 +30,8 @@ class PaddedBytes {
   std::size_t size_ = 0;
 };
 
-// Looks code up in the JSON text bytes, exactly as the JSON library's stream
-// extraction of the same bytes followed by lookupDefectNames would.
+// Looks code up in the JSON text bytes, exactly as the reference reading of
+// the same bytes (lookupDefectStream) does.
 bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string& englishName,
                        std::string& chineseName);
 

@@ -25,9 +25,8 @@ bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
   }
 #endif
 
-  nlohmann::json document;
-  file.stream >> document;
-  // Close before the lookup so the file is released as early as possible.
+  auto entry = pcbtrans::readDefectEntry(file.stream, code);
+  // Close before the names are written so the file is released at once.
   file.stream.close();
-  return pcbtrans::lookupDefectNames(document, pcbtrans::defectKey(code), englishName, chineseName);
+  return entry.writeTo(englishName, chineseName);
 }
