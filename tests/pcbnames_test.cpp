@@ -283,6 +283,9 @@ TEST_F(PcbnamesCommandTest, CheckExitCodes) {
   EXPECT_EQ(runPcbnames("check --strict " + warned).exitCode, 1);
   EXPECT_EQ(runPcbnames("check " + write(R"({"1": {"cn": []}})")).exitCode, 1);
   EXPECT_EQ(runPcbnames("check " + write("{")).exitCode, 1);
+  const CommandRun empty = runPcbnames("check " + write(""));
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_NE(empty.output.find(":1:1: error: [json.exception.parse_error.101]"), std::string::npos);
   EXPECT_EQ(runPcbnames("check " + dir_.path().string() + "/missing.json").exitCode, 2);
   EXPECT_EQ(runPcbnames("check " + dir_.path().string()).exitCode, 2);
 }

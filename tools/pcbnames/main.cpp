@@ -3,10 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,13 +85,19 @@ int runDefect(const Options& options) {
 }
 
 std::optional<std::string> readConfig(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream bytes;
-  if (!file.is_open() || !(bytes << file.rdbuf()) || file.bad()) {
+  std::error_code error;
+  std::ifstream file;
+  if (!std::filesystem::is_directory(path, error)) file.open(path);
+  if (!file.is_open()) {
     std::cerr << "pcbnames: cannot read " << path << '\n';
     return std::nullopt;
   }
-  return bytes.str();
+  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (file.bad()) {
+    std::cerr << "pcbnames: cannot read " << path << '\n';
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 int runCheck(const Options& options) {
