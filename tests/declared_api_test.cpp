@@ -47,13 +47,33 @@ int main() {
                            "Finished",
                            "ImageEmpty",
                            "WindowEmpty"};
+  const char* chinese[] = {"离线数据集无效",
+                           "资料和图片极性相反",
+                           "色彩权重错误",
+                           "未正确加载学习结果",
+                           "图像太亮",
+                           "图像太黑",
+                           "学习结果错误",
+                           "标定数据缺失",
+                           "左上角点对位失败",
+                           "配置文件加载失败",
+                           "资料和输入图像方向不匹配",
+                           "资料和输入图像不匹配",
+                           "未正确加载对位点",
+                           "未加载资料数据",
+                           "输入算法的图像为空",
+                           "算法执行出错",
+                           "初始状态",
+                           "正在运行",
+                           "检测结束",
+                           "相机没有拍到电路板",
+                           "相机内没有检测窗口"};
   std::string en, cn;
   for (int code = -16; code <= 4; ++code) {
     expect(transPCBStatusEnumToString(static_cast<PCBStatus>(code), en, cn), "status found");
     expect(en == english[code + 16], "status english text");
+    expect(cn == chinese[code + 16], "status chinese text");
   }
-  expect(transPCBStatusEnumToString(static_cast<PCBStatus>(-1), en, cn) && cn == "算法执行出错",
-         "status chinese text");
   for (int code : {-17, 5, INT_MIN, INT_MAX}) {
     expect(!transPCBStatusEnumToString(static_cast<PCBStatus>(code), en, cn), "status fallback");
     expect(en == "Unkonwn" && cn == "未知状态码", "status fallback texts");
