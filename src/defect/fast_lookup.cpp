@@ -27,10 +27,9 @@ bool referenceLookup(const PaddedBytes& bytes, std::int32_t code, std::string& e
   return lookupDefectStream(input, code, englishName, chineseName);
 }
 
-bool writeFallbacks(std::string& englishName, std::string& chineseName) {
+void writeFallbacks(std::string& englishName, std::string& chineseName) {
   chineseName = kUnconfiguredChinese;
   englishName = kUnconfiguredEnglish;
-  return false;
 }
 
 // The last member named name, as a parsed object keeps the later one.
@@ -57,8 +56,14 @@ PaddedBytes PaddedBytes::read(std::streambuf& input, std::size_t size) {
   return bytes;
 }
 
-bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string& englishName,
-                       std::string& chineseName) {
+namespace {
+
+enum class SimdAnswer { kNamed, kNotNamed, kUndecided };
+
+// Answers from the SIMD parse where it can decide; writes nothing where it
+// cannot, so that the reference reading then starts from the caller's strings.
+SimdAnswer answerFromSimdParse(const PaddedBytes& bytes, std::int32_t code,
+                               std::string& englishName, std::string& chineseName) {
   // The JSON library skips a leading byte-order mark; so does this reading.
   std::size_t skipped = 0;
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) skipped = 3;
@@ -66,9 +71,9 @@ bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string&
   simdjson::dom::parser parser;
   simdjson::dom::element root;
   const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data() + skipped);
+  // Any error, trailing content included, is for the JSON library to judge.
   if (parser.parse(text, bytes.size() - skipped, false).get(root) != simdjson::SUCCESS) {
-    // Any error, trailing content included, is for the JSON library to judge.
-    return referenceLookup(bytes, code, englishName, chineseName);
+    return SimdAnswer::kUndecided;
   }
 
   simdjson::dom::object rootObject;
@@ -77,7 +82,8 @@ bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string&
   if (root.get_object().get(rootObject) != simdjson::SUCCESS ||
       !lastMember(rootObject, defectKey(code), entry) ||
       entry.get_object().get(entryObject) != simdjson::SUCCESS) {
-    return writeFallbacks(englishName, chineseName);
+    writeFallbacks(englishName, chineseName);
+    return SimdAnswer::kNotNamed;
   }
 
   simdjson::dom::element chinese;
@@ -86,17 +92,33 @@ bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string&
   const bool englishFound = lastMember(entryObject, "en", english);
   std::string_view chineseText;
   std::string_view englishText;
+  // A name that is not a string: the JSON library raises its type error.
   if ((chineseFound && chinese.get_string().get(chineseText) != simdjson::SUCCESS) ||
       (englishFound && english.get_string().get(englishText) != simdjson::SUCCESS)) {
-    // A name that is not a string: the JSON library raises its type error.
-    return referenceLookup(bytes, code, englishName, chineseName);
+    return SimdAnswer::kUndecided;
   }
 
   if (chineseFound) chineseName.assign(chineseText.data(), chineseText.size());
   if (englishFound) englishName.assign(englishText.data(), englishText.size());
   if (!chineseFound) chineseName = kUnconfiguredChinese;
   if (!englishFound) englishName = kUnconfiguredEnglish;
-  return chineseFound && englishFound;
+  return chineseFound && englishFound ? SimdAnswer::kNamed : SimdAnswer::kNotNamed;
+}
+
+}  // namespace
+
+bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string& englishName,
+                       std::string& chineseName) {
+  // The SIMD parser's memory is released before the reference reading starts.
+  switch (answerFromSimdParse(bytes, code, englishName, chineseName)) {
+    case SimdAnswer::kNamed:
+      return true;
+    case SimdAnswer::kNotNamed:
+      return false;
+    case SimdAnswer::kUndecided:
+      break;
+  }
+  return referenceLookup(bytes, code, englishName, chineseName);
 }
 
 }  // namespace pcbtrans
