@@ -47,10 +47,12 @@ Outcome run(Lookup lookup, bool shared) {
   return outcome;
 }
 
-// Every run of digits, with a minus sign before it, that fits 32 bits.
+// Every run of digits, with a minus sign before it, that fits 32 bits; the
+// first few only, so that an input full of numbers stays quick to answer.
 std::set<std::int32_t> mentionedCodes(const std::string& text) {
+  constexpr std::size_t kMostCodes = 16;
   std::set<std::int32_t> codes = {0};
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = 0; i < text.size() && codes.size() < kMostCodes; ++i) {
     if (text[i] < '0' || text[i] > '9') continue;
     std::size_t end = i;
     while (end < text.size() && end - i < 11 && text[end] >= '0' && text[end] <= '9') ++end;
