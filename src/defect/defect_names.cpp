@@ -102,12 +102,15 @@ std::string defectKey(std::int32_t code) {
   return std::to_string(code);
 }
 
+bool writeFallbacks(bool chineseFound, bool englishFound, std::string& englishName,
+                    std::string& chineseName) {
+  if (!chineseFound) chineseName = kUnconfiguredChinese;
+  if (!englishFound) englishName = kUnconfiguredEnglish;
+  return chineseFound && englishFound;
+}
+
 bool DefectEntry::writeTo(std::string& englishName, std::string& chineseName) {
-  if (!found || !isObject) {
-    chineseName = kUnconfiguredChinese;
-    englishName = kUnconfiguredEnglish;
-    return false;
-  }
+  if (!found || !isObject) return writeFallbacks(false, false, englishName, chineseName);
   if (chinese.present) {
     requireString(chinese);
     chineseName = std::move(chinese.text);
@@ -116,9 +119,7 @@ bool DefectEntry::writeTo(std::string& englishName, std::string& chineseName) {
     requireString(english);
     englishName = std::move(english.text);
   }
-  if (!chinese.present) chineseName = kUnconfiguredChinese;
-  if (!english.present) englishName = kUnconfiguredEnglish;
-  return chinese.present && english.present;
+  return writeFallbacks(chinese.present, english.present, englishName, chineseName);
 }
 
 DefectEntry readDefectEntry(std::istream& input, std::int32_t code) {

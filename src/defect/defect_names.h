@@ -18,6 +18,12 @@ constexpr const char* kUnconfiguredChinese = "未配置缺陷名";
 // The key text of a defect code: its signed decimal text.
 std::string defectKey(std::int32_t code);
 
+// The last writes of every lookup, after the configured names: the Chinese
+// fallback, then the English one, each where its name was not found. Returns
+// whether both names were found.
+bool writeFallbacks(bool chineseFound, bool englishFound, std::string& englishName,
+                    std::string& chineseName);
+
 // One name member of the entry: absent, a string, or a value of another type.
 struct NameMember {
   bool present = false;

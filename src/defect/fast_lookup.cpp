@@ -27,11 +27,6 @@ bool referenceLookup(const PaddedBytes& bytes, std::int32_t code, std::string& e
   return lookupDefectStream(input, code, englishName, chineseName);
 }
 
-void writeFallbacks(std::string& englishName, std::string& chineseName) {
-  chineseName = kUnconfiguredChinese;
-  englishName = kUnconfiguredEnglish;
-}
-
 // The last member named name, as a parsed object keeps the later one.
 bool lastMember(simdjson::dom::object object, std::string_view name,
                 simdjson::dom::element& value) {
@@ -82,7 +77,7 @@ SimdAnswer answerFromSimdParse(const PaddedBytes& bytes, std::int32_t code,
   if (root.get_object().get(rootObject) != simdjson::SUCCESS ||
       !lastMember(rootObject, defectKey(code), entry) ||
       entry.get_object().get(entryObject) != simdjson::SUCCESS) {
-    writeFallbacks(englishName, chineseName);
+    writeFallbacks(false, false, englishName, chineseName);
     return SimdAnswer::kNotNamed;
   }
 
@@ -100,9 +95,9 @@ SimdAnswer answerFromSimdParse(const PaddedBytes& bytes, std::int32_t code,
 
   if (chineseFound) chineseName.assign(chineseText.data(), chineseText.size());
   if (englishFound) englishName.assign(englishText.data(), englishText.size());
-  if (!chineseFound) chineseName = kUnconfiguredChinese;
-  if (!englishFound) englishName = kUnconfiguredEnglish;
-  return chineseFound && englishFound ? SimdAnswer::kNamed : SimdAnswer::kNotNamed;
+  return writeFallbacks(chineseFound, englishFound, englishName, chineseName)
+             ? SimdAnswer::kNamed
+             : SimdAnswer::kNotNamed;
 }
 
 }  // namespace

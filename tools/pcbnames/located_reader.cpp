@@ -204,7 +204,6 @@ class Reader {
     const std::string token(text_.substr(first, index_ - first));
     if (std::isinf(std::strtod(token.c_str(), nullptr))) {
       document_.overflowAt = start;
-      document_.overflowText = token;
       throw OverflowFound{};
     }
   }

@@ -44,7 +44,6 @@ struct LocatedDocument {
   std::optional<Position> trailing;
   // The first number whose magnitude no double holds.
   std::optional<Position> overflowAt;
-  std::string overflowText;
 };
 
 // Reads the first value of text (a leading byte-order mark is skipped).
