@@ -1,13 +1,15 @@
 // Defect lookups on files of 10 to 10 000 entries: this library against the
 // straightforward reading (stream extraction into a document, then the
-// lookup), reading the bytes alone, and a bare SIMD parse. Prints the ratios
-// and the heap allocations of one library call at the end.
+// lookup), reading the bytes alone, and a bare SIMD parse. Prints the ratios,
+// the heap allocations of one library call and the page faults per call.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,13 +48,39 @@ PCBDefectType middleCode(int entries) {
   return static_cast<PCBDefectType>(entries / 2);
 }
 
+long minorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Memory the allocator handed back to the system and took again shows up as
+// page faults; they are counted around the timed loop.
+class FaultCounter {
+ public:
+  explicit FaultCounter(benchmark::State& state) : state_(state), start_(minorFaults()) {}
+  ~FaultCounter() {
+    state_.counters["faults/call"] = benchmark::Counter(static_cast<double>(minorFaults() - start_),
+                                                        benchmark::Counter::kAvgIterations);
+  }
+  FaultCounter(const FaultCounter&) = delete;
+  FaultCounter& operator=(const FaultCounter&) = delete;
+
+ private:
+  benchmark::State& state_;
+  long start_;
+};
+
 void library(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   const std::string path = fileFor(entries);
   std::string english, chinese;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        transDefectEnumToString(path.c_str(), middleCode(entries), english, chinese));
+  {
+    const FaultCounter faults(state);
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(
+          transDefectEnumToString(path.c_str(), middleCode(entries), english, chinese));
+    }
   }
   const long before = allocations.load();
   transDefectEnumToString(path.c_str(), middleCode(entries), english, chinese);
@@ -64,6 +92,7 @@ void straightforward(benchmark::State& state) {
   const std::string path = fileFor(entries);
   const std::string key = std::to_string(entries / 2);
   std::string english, chinese;
+  const FaultCounter faults(state);
   for (auto _ : state) {
     std::ifstream file(path);
     nlohmann::json document;
@@ -76,12 +105,14 @@ void straightforward(benchmark::State& state) {
   }
 }
 
+// Opening the file through the stream that the library must use and reading
+// it whole: a lower bound of any exact call, which also checks what it opened.
 void readBytes(benchmark::State& state) {
   const std::string path = fileFor(static_cast<int>(state.range(0)));
   const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
   for (auto _ : state) {
     std::ifstream file(path);
-    std::unique_ptr<char[]> bytes(new char[size]);
+    std::unique_ptr<char[]> bytes(new char[size + simdjson::SIMDJSON_PADDING]);
     benchmark::DoNotOptimize(file.rdbuf()->sgetn(bytes.get(), static_cast<std::streamsize>(size)));
   }
 }
@@ -89,6 +120,7 @@ void readBytes(benchmark::State& state) {
 void simdParse(benchmark::State& state) {
   const std::string path = fileFor(static_cast<int>(state.range(0)));
   const simdjson::padded_string bytes = simdjson::padded_string::load(path);
+  const FaultCounter faults(state);
   for (auto _ : state) {
     simdjson::dom::parser parser;
     simdjson::dom::element root;
@@ -96,28 +128,39 @@ void simdParse(benchmark::State& state) {
   }
 }
 
-// Records the time per iteration of every run for the ratio table.
+// Records the time per iteration and the counters of every run for the ratio
+// table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-      if (run.counters.count("allocs/call") != 0) {
-        allocs_[run.benchmark_name()] = run.counters.at("allocs/call").value;
+      // With --benchmark_repetitions the median, reported last, stands for the run.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      const std::string name = run.run_name.str();
+      times_[name] = run.GetAdjustedRealTime();
+      for (const auto& counter : run.counters) {
+        counters_[name + " " + counter.first] = counter.second.value;
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
+  // floor/straight is reading the bytes plus the bare parse: the least an
+  // exact call can cost, against the straightforward reading.
   void printRatios() const {
-    std::printf("\n%8s %14s %14s %14s %12s\n", "entries", "lib/straight", "lib/simdparse",
-                "lib/readbytes", "allocs/call");
+    std::printf("\n%8s %13s %14s %14s %12s %12s %12s\n", "entries", "lib/straight", "lib/simdparse",
+                "floor/straight", "allocs/call", "lib faults", "simd faults");
     for (const int size : kSizes) {
       const std::string suffix = "/" + std::to_string(size);
       const double lib = time("library" + suffix);
-      std::printf("%8d %14.3f %14.3f %14.3f %12.0f\n", size, lib / time("straightforward" + suffix),
-                  lib / time("simdParse" + suffix), lib / time("readBytes" + suffix),
-                  allocs_.count("library" + suffix) ? allocs_.at("library" + suffix) : -1.0);
+      if (lib == 0.0) continue;  // filtered out
+      const double straight = time("straightforward" + suffix);
+      const double simd = time("simdParse" + suffix);
+      std::printf("%8d %13.3f %14.3f %14.3f %12.0f %12.1f %12.1f\n", size, lib / straight,
+                  lib / simd, (time("readBytes" + suffix) + simd) / straight,
+                  counter("library" + suffix, "allocs/call"),
+                  counter("library" + suffix, "faults/call"),
+                  counter("simdParse" + suffix, "faults/call"));
     }
   }
 
@@ -126,8 +169,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto found = times_.find(name);
     return found == times_.end() ? 0.0 : found->second;
   }
+  double counter(const std::string& name, const std::string& counterName) const {
+    const auto found = counters_.find(name + " " + counterName);
+    return found == counters_.end() ? -1.0 : found->second;
+  }
   std::map<std::string, double> times_;
-  std::map<std::string, double> allocs_;
+  std::map<std::string, double> counters_;
 };
 
 }  // namespace
@@ -149,8 +196,27 @@ BENCHMARK(straightforward)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(readBytes)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(simdParse)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
+// --host-heap runs everything in the heap of a process that has already held
+// a camera frame, as the inspection application has: once glibc has returned
+// a block of that size to the system, it keeps smaller freed memory instead
+// of trimming its heap after every call.
+void takeHostHeapFlag(int& argc, char** argv) {
+  for (int index = 1; index < argc; ++index) {
+    if (std::strcmp(argv[index], "--host-heap") != 0) continue;
+    constexpr std::size_t kFrameBytes = 4096u * 2048u * 3u;
+    void* volatile frame = std::malloc(kFrameBytes);
+    if (frame != nullptr) std::memset(frame, 0, kFrameBytes);
+    std::free(frame);
+    for (int rest = index; rest + 1 < argc; ++rest) argv[rest] = argv[rest + 1];
+    --argc;
+    return;
+  }
+}
+
 int main(int argc, char** argv) {
+  takeHostHeapFlag(argc, argv);
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatios();
