@@ -106,7 +106,8 @@ void straightforward(benchmark::State& state) {
 }
 
 // Opening the file through the stream that the library must use and reading
-// it whole: a lower bound of any exact call, which also checks what it opened.
+// it whole. Every exact call does at least this; the library also asks for
+// the file's type and size.
 void readBytes(benchmark::State& state) {
   const std::string path = fileFor(static_cast<int>(state.range(0)));
   const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
