@@ -4,14 +4,22 @@
 
 #include <climits>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "document_lookup.h"
 #include "pcbtrans.h"
 #include "test_support.h"
+
+#ifdef __linux__
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -328,5 +336,50 @@ TEST(DefectFile, ManyThreadsOnOneFileAgreeWithOneThread) {
   for (auto& thread : threads) thread.join();
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
+
+#ifdef __linux__
+// Runs the probe with argv[0] set to text and returns what it printed.
+std::string runProbeNamed(const std::string& text, const char* path, const char* code) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<char*> argv = {const_cast<char*>(text.c_str()), const_cast<char*>(path),
+                             const_cast<char*>(code), nullptr};
+  pid_t child = 0;
+  const int spawned =
+      posix_spawn(&child, PCBTRANS_PROBE_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string printed;
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(out[0], chunk, sizeof chunk)) > 0) printed.append(chunk, got);
+  close(out[0]);
+  if (spawned != 0) return "not spawned";
+  int status = 0;
+  waitpid(child, &status, 0);
+  return printed;
+}
+
+// procfs files are regular files that report size 0 and still have content:
+// here the probe's command line, whose first argument is a configuration.
+TEST(DefectFile, AFileThatReportsNoSizeIsReadToItsEnd) {
+  const std::string config = R"({"1": {"cn": "短路", "en": "Short"}, "2": {"en": 5}})";
+  for (const char* code : {"1", "2", "3"}) {
+    const std::string cmdline = config + '\0' + "/proc/self/cmdline" + '\0' + code + '\0';
+    std::ostringstream expected;
+    expected << capture(
+        [&](std::string& english, std::string& chinese) {
+          return testing_support::documentLookup(cmdline, std::stoi(code), english, chinese);
+        },
+        "kept english", "kept chinese");
+    EXPECT_EQ(runProbeNamed(config, "/proc/self/cmdline", code), expected.str() + "\n")
+        << "code " << code;
+  }
+}
+#endif
 
 }  // namespace

@@ -16,8 +16,10 @@ bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
 
 #ifdef PCBTRANS_FAST_PATH
   // Pipes and devices are read only as far as the parse needs, so only
-  // regular files are read whole.
-  if (file.regular && file.size <= pcbtrans::kFastPathMaxBytes) {
+  // regular files are read whole. A regular file that reports no size (procfs,
+  // some FUSE file systems) may still have content, which only reading to its
+  // end finds; an empty file costs nothing on that road either.
+  if (file.regular && file.size > 0 && file.size <= pcbtrans::kFastPathMaxBytes) {
     const auto bytes =
         pcbtrans::PaddedBytes::read(*file.stream.rdbuf(), static_cast<std::size_t>(file.size));
     file.stream.close();
