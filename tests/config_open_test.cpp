@@ -5,8 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -112,27 +114,96 @@ TEST(ConfigOpen, Gb18030NameOpensThroughItsUtf8PathAtTheSecondAttempt) {
   EXPECT_TRUE(log.newEntries().empty());
 }
 
-TEST(ConfigOpen, UnrepresentableCharacterFailsWithTheCallersBytesInTheEntry) {
+// In an ASCII locale "€" has no conversion; a "?" in its place would open a
+// decoy that the caller never named.
+TEST(ConfigOpen, UnrepresentableCharacterNeverOpensADecoy) {
   testing_support::ThreadLocale locale("C");
   ScratchDir dir;
   const std::string folder = dir.path().string() + "/";
-  // In an ASCII locale "€.json" converts to "?.json", which exists and opens at
-  // the second attempt; "€x.json" converts to the missing "?x.json".
   testing_support::writeBytes(folder + "?.json", kEntry);
+  testing_support::writeBytes(folder + "a?b.json", kEntry);
+  for (const std::string name : {"\xE2\x82\xAC.json", "a中b.json",
+                                 "a\xFF"
+                                 "b.json"}) {
+    std::string english = "kept", chinese = "kept";
+    LogWatch log;
+    EXPECT_FALSE(transDefectEnumToString((folder + name).c_str(), defect(3), english, chinese));
+    EXPECT_EQ(english, "kept");
+    EXPECT_EQ(chinese, "kept");
+    const auto entries = log.newEntries();
+    ASSERT_EQ(entries.size(), 1u) << name;
+    EXPECT_EQ(entries[0].message, "Open " + folder + name + " failed!");
+  }
+}
+
+// Changes the working folder for the scope of an object, so that a test's
+// log entries land in a folder of its own.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingFolder() { std::filesystem::current_path(previous_); }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// Another thread replacing the global locale while paths are converted must
+// not corrupt anything, and the conversion keeps taking the character set of
+// the thread's own locale where it has one, else the global locale's.
+TEST(ConfigOpen, SecondAttemptSurvivesSetlocaleOnAnotherThread) {
+  {
+    const testing_support::ThreadLocale probe("zh_CN.GB18030");
+    REQUIRE_LOCALE(probe, "zh_CN.GB18030");
+  }
+  ScratchDir dir;
+  const WorkingFolder working(dir.path());
+  testing_support::writeBytes("\xC8\xB1\xCF\xDD.json", kEntry);
+  const std::string path = "缺陷.json";
+  const std::string globalBefore = setlocale(LC_ALL, nullptr);
+
+  ASSERT_NE(setlocale(LC_ALL, "zh_CN.GB18030"), nullptr);
   std::string english, chinese;
-  LogWatch log;
-  EXPECT_TRUE(
-      transDefectEnumToString((folder + "\xE2\x82\xAC.json").c_str(), defect(3), english, chinese));
-  EXPECT_TRUE(log.newEntries().empty());
-  EXPECT_FALSE(transDefectEnumToString((folder + "\xE2\x82\xAC"
-                                                 "x.json")
-                                           .c_str(),
-                                       defect(3), english, chinese));
-  const auto entries = log.newEntries();
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].message, "Open " + folder +
-                                    "\xE2\x82\xAC"
-                                    "x.json failed!");
+  EXPECT_TRUE(transDefectEnumToString(path.c_str(), defect(3), english, chinese));
+  EXPECT_EQ(english, "Short");
+
+  constexpr int kThreads = 8;
+  std::atomic<bool> stop{false};
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<int> threadLocaleFailures(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      // Half the threads carry a locale of their own, which the churn of the
+      // global one never changes.
+      const bool ownLocale = t % 2 == 1;
+      std::unique_ptr<testing_support::ThreadLocale> locale;
+      if (ownLocale) locale = std::make_unique<testing_support::ThreadLocale>("zh_CN.GB18030");
+      while (!stop) {
+        std::string english = "kept", chinese = "kept";
+        const bool found = transDefectEnumToString(path.c_str(), defect(3), english, chinese);
+        const bool named = found && english == "Short" && chinese == "短路";
+        const bool untouched = !found && english == "kept" && chinese == "kept";
+        if (!named && !untouched) ++wrong[t];
+        if (ownLocale && !named) ++threadLocaleFailures[t];
+      }
+    });
+  }
+  const char* const churn[] = {"C", "zh_CN.GB18030", "zh_CN.UTF-8", "C.UTF-8"};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) setlocale(LC_ALL, churn[i % 4]);
+  stop = true;
+  for (auto& thread : threads) thread.join();
+  setlocale(LC_ALL, globalBefore.c_str());
+
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(wrong[t], 0) << "thread " << t;
+    EXPECT_EQ(threadLocaleFailures[t], 0) << "thread " << t;
+  }
 }
 
 TEST(ConfigOpen, DeviceIsReadOnlyAsFarAsTheParseNeeds) {

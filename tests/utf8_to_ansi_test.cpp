@@ -58,22 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Conversion{"\xED\xA0\x80",
                                  "\x84\x31\xA4\x37\x84\x31\xA4\x37\x84\x31\xA4\x37"}));
 
-TEST(Utf8ToAnsi, AsciiLocaleWritesAQuestionMarkForWhatItLacks) {
+// A stand-in character would be an ordinary file-name character, so a text
+// with a character that the character set lacks converts to nothing at all,
+// never to a shorter or substituted path.
+TEST(Utf8ToAnsi, AsciiLocaleConvertsNothingOfATextWithACharacterItLacks) {
   ThreadLocale locale("C");
   ASSERT_TRUE(locale.available());
   EXPECT_EQ(utf8ToAnsi("abc.json"), "abc.json");
-  EXPECT_EQ(utf8ToAnsi("a\xE2\x82\xAC"
-                       "b"),
-            "a?b");
-  EXPECT_EQ(utf8ToAnsi("缺陷.json"), "??.json");
-  EXPECT_EQ(utf8ToAnsi("x\xC3(y"), "x?(y");
-}
-
-TEST(Utf8ToAnsi, NeverShortensThePath) {
-  ThreadLocale locale("C");
-  ASSERT_TRUE(locale.available());
-  const std::string converted = utf8ToAnsi("dir/\xF0\x9F\x98\x80/file.json");
-  EXPECT_EQ(converted, "dir/?/file.json");
+  for (const char* text : {"a\xE2\x82\xAC"
+                           "b",
+                           "缺陷.json", "x\xC3(y", "dir/\xF0\x9F\x98\x80/file.json"}) {
+    EXPECT_EQ(utf8ToAnsi(text), "") << text;
+  }
 }
 
 }  // namespace

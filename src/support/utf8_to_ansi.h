@@ -8,9 +8,11 @@
 
 namespace pcbtrans {
 
-// Characters that the target encoding lacks become its default character and
-// ill-formed UTF-8 becomes whatever U+FFFD becomes. Returns an empty string
-// for a null or empty text and when no conversion is possible.
+// Ill-formed UTF-8 becomes whatever U+FFFD becomes. On Windows a character
+// that the code page lacks becomes its default character, which no file name
+// can hold; elsewhere the default character could name a file, so such a text
+// converts to nothing. Returns an empty string for a null or empty text and
+// whenever no faithful conversion is possible: an empty path opens no file.
 std::string utf8ToAnsi(const char* text);
 
 }  // namespace pcbtrans

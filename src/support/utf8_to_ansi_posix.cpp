@@ -11,22 +11,16 @@
 namespace pcbtrans {
 namespace {
 
-// The character set of the calling thread's locale. The global locale is read
-// through a copy, as its own data may change under a concurrent setlocale.
+// The character set of the calling thread's locale: its own where uselocale
+// set one, else the global locale's. The global locale is asked in place, as
+// the C library keeps that safe beside a concurrent setlocale in practice; a
+// copy of it (duplocale) races with setlocale replacing its names. The text
+// is copied at once, before another setlocale can replace it.
 std::string currentCodeset() {
   const locale_t threadLocale = uselocale(static_cast<locale_t>(nullptr));
-  if (threadLocale != LC_GLOBAL_LOCALE) return nl_langinfo_l(CODESET, threadLocale);
-  struct LocaleCopy {
-    locale_t copy = duplocale(LC_GLOBAL_LOCALE);
-    LocaleCopy() = default;
-    LocaleCopy(const LocaleCopy&) = delete;
-    LocaleCopy& operator=(const LocaleCopy&) = delete;
-    ~LocaleCopy() {
-      if (copy != static_cast<locale_t>(nullptr)) freelocale(copy);
-    }
-  } global;
-  if (global.copy == static_cast<locale_t>(nullptr)) return std::string();
-  return nl_langinfo_l(CODESET, global.copy);
+  const char* codeset = threadLocale != LC_GLOBAL_LOCALE ? nl_langinfo_l(CODESET, threadLocale)
+                                                         : nl_langinfo(CODESET);
+  return codeset != nullptr ? std::string(codeset) : std::string();
 }
 
 bool isUtf8Name(const std::string& codeset) {
@@ -114,25 +108,14 @@ class Converter {
     return handle_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
   }
 
-  // Converts the whole well-formed input; a character that the target lacks
-  // becomes the target's "?". Returns false when iconv fails otherwise, so
-  // that no partial conversion is ever used as a path.
+  // Converts the whole well-formed input. Fails, so that no partial or
+  // substituted conversion is ever used as a path, when iconv fails, and also
+  // when the target lacks a character: a stand-in such as "?" is an ordinary
+  // file-name character here and could name a file that the caller never meant.
   bool convert(const std::string& input, std::string& output) {
     char* in = const_cast<char*>(input.data());
     size_t inLeft = input.size();
-    std::string question;
-    while (inLeft > 0) {
-      if (!step(&in, &inLeft, output)) {
-        if (errno != EILSEQ) return false;
-        if (question.empty() && !convertQuestionMark(question)) return false;
-        output += question;
-        const size_t skip = wellFormedLength(reinterpret_cast<unsigned char*>(in), inLeft);
-        if (skip == 0) return false;
-        in += skip;
-        inLeft -= skip;
-      }
-    }
-    return flush(output);
+    return step(&in, &inLeft, output) && flush(output);
   }
 
  private:
@@ -159,13 +142,6 @@ class Converter {
     if (iconv(handle_, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) return false;
     output.append(chunk, static_cast<size_t>(out - chunk));
     return true;
-  }
-
-  bool convertQuestionMark(std::string& question) {
-    char mark[] = "?";
-    char* in = mark;
-    size_t inLeft = 1;
-    return step(&in, &inLeft, question) && !question.empty();
   }
 
   iconv_t handle_;
