@@ -136,22 +136,6 @@ TEST(ConfigOpen, UnrepresentableCharacterNeverOpensADecoy) {
   }
 }
 
-// Changes the working folder for the scope of an object, so that a test's
-// log entries land in a folder of its own.
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const std::filesystem::path& folder)
-      : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~WorkingFolder() { std::filesystem::current_path(previous_); }
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};
-
 // Another thread replacing the global locale while paths are converted must
 // not corrupt anything, and the conversion keeps taking the character set of
 // the thread's own locale where it has one, else the global locale's.
@@ -161,7 +145,7 @@ TEST(ConfigOpen, SecondAttemptSurvivesSetlocaleOnAnotherThread) {
     REQUIRE_LOCALE(probe, "zh_CN.GB18030");
   }
   ScratchDir dir;
-  const WorkingFolder working(dir.path());
+  const testing_support::WorkingFolder working(dir.path());
   testing_support::writeBytes("\xC8\xB1\xCF\xDD.json", kEntry);
   const std::string path = "缺陷.json";
   const std::string globalBefore = setlocale(LC_ALL, nullptr);

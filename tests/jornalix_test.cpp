@@ -8,7 +8,17 @@
 #include <vector>
 
 #include "Jornalix.h"
+#include "pcbtrans.h"
 #include "test_support.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#endif
 
 namespace {
 
@@ -96,5 +106,37 @@ TEST(JornalixComponent, FailureToWriteIsSilent) {
   EXPECT_NO_THROW(Jornalix::put(dir.path().string(), "tag", "message"));
   EXPECT_EQ(testing_support::readBytes(blocker), "x");
 }
+
+#ifndef _WIN32
+// A FIFO at the log path must neither block the caller, when nobody reads it,
+// nor receive the entry, when somebody does.
+TEST(JornalixComponent, APipeAtTheLogPathIsSkippedAtOnce) {
+  ScratchDir dir;
+  const testing_support::WorkingFolder working(dir.path());
+  std::filesystem::create_directories("DebugMessage");
+  ASSERT_EQ(mkfifo(testing_support::kDiagnosticLog, 0600), 0);
+
+  std::string english = "kept", chinese = "kept";
+  auto lookup = std::async(std::launch::async, [&] {
+    return transDefectEnumToString("missing.json", testing_support::defect(3), english, chinese);
+  });
+  if (lookup.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Release the blocked writer so that the test can end.
+    const int reader = ::open(testing_support::kDiagnosticLog, O_RDONLY | O_NONBLOCK);
+    lookup.wait();
+    ::close(reader);
+    FAIL() << "the failed lookup waited for a reader of the log";
+  }
+  EXPECT_FALSE(lookup.get());
+  EXPECT_EQ(english, "kept");
+
+  const int reader = ::open(testing_support::kDiagnosticLog, O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Jornalix::put(testing_support::kDiagnosticLog, "tag", "message");
+  char byte;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "the entry went into the pipe";
+  ::close(reader);
+}
+#endif
 
 }  // namespace
