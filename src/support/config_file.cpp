@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -51,15 +52,21 @@ FileKind describe(std::ifstream& stream, const char* path, std::uintmax_t& size)
   return FileKind::kRegular;
 }
 
-// Opens stream on path. Some platforms let a directory be opened for reading
-// and fail only later, when it is read; here it fails to open on all of them.
-bool openForReading(std::ifstream& stream, const char* path, ConfigFile& file) {
+// Opens stream on path; on failure sets error to its errno value. Some
+// platforms let a directory be opened for reading and fail only later, when
+// it is read; here it fails to open on all of them.
+bool openForReading(std::ifstream& stream, const char* path, ConfigFile& file, int& error) {
+  errno = 0;
   stream.open(path, std::ios::in);
-  if (!stream.is_open()) return false;
+  if (!stream.is_open()) {
+    error = errno;
+    return false;
+  }
   std::uintmax_t size = 0;
   const FileKind kind = describe(stream, path, size);
   if (kind == FileKind::kDirectory) {
     stream.close();
+    error = EISDIR;
     return false;
   }
   file.regular = kind == FileKind::kRegular;
@@ -69,19 +76,24 @@ bool openForReading(std::ifstream& stream, const char* path, ConfigFile& file) {
 
 }  // namespace
 
-bool openConfigFile(const char* configPath, ConfigFile& file) {
+bool openConfigStream(const char* configPath, ConfigFile& file) {
   const char* path = configPath != nullptr ? configPath : "";
-  if (openForReading(file.stream, path, file)) return true;
+  int firstError = 0;
+  if (openForReading(file.stream, path, file, firstError)) return true;
 
-  {
-    const std::string converted = utf8ToAnsi(path);
-    std::ifstream second;
-    const bool opened = openForReading(second, converted.c_str(), file);
-    // The moved-in stream replaces the failure state of the first attempt.
-    file.stream = std::move(second);
-    if (opened) return true;
-  }
+  const std::string converted = utf8ToAnsi(path);
+  std::ifstream second;
+  int secondError = 0;
+  const bool opened = openForReading(second, converted.c_str(), file, secondError);
+  // The moved-in stream replaces the failure state of the first attempt.
+  file.stream = std::move(second);
+  if (!opened) file.openError = firstError;
+  return opened;
+}
 
+bool openConfigFile(const char* configPath, ConfigFile& file) {
+  if (openConfigStream(configPath, file)) return true;
+  const char* path = configPath != nullptr ? configPath : "";
   const std::string tag = "transDefectEnumToString";
   const std::string message = "Open " + std::string(path) + " failed!";
   Jornalix::put(tag, message);

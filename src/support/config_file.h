@@ -13,12 +13,17 @@ struct ConfigFile {
   // Set for a regular file; size is then its length when it was opened.
   bool regular = false;
   std::uintmax_t size = 0;
+  // When both attempts failed: why the first one, by the caller's own bytes,
+  // did (an errno value, EISDIR for a directory; 0 where nothing said why).
+  int openError = 0;
 };
 
 // Opens the file for reading in text mode, first by the bytes of configPath
 // as given, then by their conversion with utf8ToAnsi. A directory counts as a
-// file that cannot be opened. When both attempts fail, writes one entry to the
-// diagnostic log and returns false. A null configPath is taken as empty.
+// file that cannot be opened. A null configPath is taken as empty.
+bool openConfigStream(const char* configPath, ConfigFile& file);
+
+// openConfigStream, and one entry in the diagnostic log when it fails.
 bool openConfigFile(const char* configPath, ConfigFile& file);
 
 }  // namespace pcbtrans
