@@ -11,8 +11,10 @@
 
 #include "analysis.h"
 #include "check.h"
+#include "display.h"
 #include "pcbtrans.h"
 #include "test_support.h"
+#include "thread_locale.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -44,6 +46,7 @@ void PrintTo(const TrapCase& c, std::ostream* out) {
 
 constexpr Severity kError = Severity::kError;
 constexpr Severity kWarning = Severity::kWarning;
+constexpr Severity kNote = Severity::kNote;
 
 std::vector<TrapCase> trapCases() {
   const std::string sound = "{\n  \"1\": {\"cn\": \"短路\", \"en\": \"Short\"},\n";
@@ -86,6 +89,41 @@ std::vector<TrapCase> trapCases() {
       {"NameSpace",
        withLine(R"("2": {"cn": "开路", "en ": "Open"})"),
        {{kWarning, 3, 8, "has no \"en\""}, {kWarning, 3, 25, "member \"en \""}}},
+      // A look-alike beside the real member changes no answer.
+      {"NameCaseBesideTheRealName",
+       withLine(R"("2": {"cn": "开路", "CN": "断路", "en": "Open"})"),
+       {{kNote, 3, 25, "member \"CN\" of code 2 is not \"cn\""}}},
+      // What editors and keyboards slip in: full-width letters, Cyrillic
+      // look-alikes, zero-width and no-break spaces, a byte-order mark.
+      {"FullWidthName",
+       withLine("\"2\": {\"ｃｎ\": \"开路\", \"en\": \"Open\"}"),
+       {{kWarning, 3, 8, "has no \"cn\""},
+        {kWarning, 3, 9, "member \"ｃｎ\" of code 2 is not \"cn\""}}},
+      {"CyrillicName",
+       withLine("\"2\": {\"cn\": \"开路\", \"\xD0\xB5n\": \"Open\"}"),
+       {{kWarning, 3, 8, "has no \"en\""}, {kWarning, 3, 25, "is not \"en\""}}},
+      {"ZeroWidthSpaceInName",
+       withLine("\"2\": {\"c\xE2\x80\x8Bn\": \"开路\", \"en\": \"Open\"}"),
+       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "member \"c\\u200bn\""}}},
+      {"NoBreakSpaceInName",
+       withLine("\"2\": {\"cn\": \"开路\", \"en\xC2\xA0\": \"Open\"}"),
+       {{kWarning, 3, 8, "has no \"en\""}, {kWarning, 3, 25, "member \"en\\u00a0\""}}},
+      {"ByteOrderMarkInName",
+       withLine("\"2\": {\"\xEF\xBB\xBF"
+                "cn\": \"开路\", \"en\": \"Open\"}"),
+       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "member \"\\ufeffcn\""}}},
+      {"ControlCharacterInName",
+       withLine(R"("2": {"cn": "开路", "en": "Open\nCircuit"})"),
+       {{kWarning, 3, 31, "\"en\" of code 2 holds control characters, \"Open\\u000aCircuit\""}}},
+      {"EscapeSequenceInName",
+       withLine(R"("2": {"cn": "开\u001b[2J路", "en": "Open"})"),
+       {{kWarning, 3, 15, "\"cn\" of code 2 holds control characters"}}},
+      {"EmptyName",
+       withLine(R"("2": {"cn": "开路", "en": ""})"),
+       {{kWarning, 3, 31, "\"en\" of code 2 is empty"}}},
+      {"BlankName",
+       withLine("\"2\": {\"cn\": \"\xE3\x80\x80 \", \"en\": \"Open\"}"),
+       {{kWarning, 3, 15, "\"cn\" of code 2 is blank, \"\\u3000 \""}}},
       {"EntryNotObject",
        withLine(R"("2": ["开路", "Open"])"),
        {{kWarning, 3, 8, "the entry of code 2 is an array, not an object"}}},
@@ -219,8 +257,8 @@ struct CommandRun {
   std::string output;
 };
 
-CommandRun runPcbnames(const std::string& arguments) {
-  const std::string command = std::string(PCBNAMES_PATH) + " " + arguments + " 2>&1";
+// Runs a shell command and collects its exit code and its standard output.
+CommandRun runShell(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
   CommandRun run{-1, {}};
   if (pipe == nullptr) return run;
@@ -230,6 +268,12 @@ CommandRun runPcbnames(const std::string& arguments) {
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Runs the tool in the C locale unless environment says otherwise; arguments
+// and redirections are the shell's.
+CommandRun runPcbnames(const std::string& arguments, const std::string& environment = "LC_ALL=C") {
+  return runShell(environment + " " + PCBNAMES_PATH + " 2>&1 " + arguments);
 }
 
 class PcbnamesCommandTest : public ::testing::Test {
@@ -247,14 +291,46 @@ TEST_F(PcbnamesCommandTest, StatusExitCodes) {
   const CommandRun fellBack = runPcbnames("status 1 5");
   EXPECT_EQ(fellBack.exitCode, 1);
   EXPECT_NE(fellBack.output.find("5\tUnkonwn\t未知状态码"), std::string::npos);
-  for (const char* bad :
-       {"status 4294967296", "status 3 x", "status 1.5", "status", "frobnicate"}) {
+  for (const char* bad : {"status 4294967296", "status 3 x", "status 1.5", "status"}) {
     const CommandRun usage = runPcbnames(bad);
     EXPECT_EQ(usage.exitCode, 2) << bad;
     EXPECT_EQ(usage.output.find("Initial"), std::string::npos) << bad;
   }
-  EXPECT_NE(runPcbnames("status 3 x").output.find("'x' is not a 32-bit integer"),
+  EXPECT_NE(runPcbnames("status 3 x").output.find("\"x\" is not a 32-bit integer"),
             std::string::npos);
+}
+
+// One rule for every code argument: an optional sign, any leading zeros, and
+// a value within 32 bits, however many digits spell it.
+TEST_F(PcbnamesCommandTest, CodeArgumentsFollowOneRule) {
+  const std::vector<std::pair<std::string, std::string>> accepted = {
+      {"03", "3"},
+      {"0000000000003", "3"},
+      {"+3", "3"},
+      {"-0", "0"},
+      {"-0004", "-4"},
+      {"-2147483648", "-2147483648"},
+      {"000000000002147483647", "2147483647"}};
+  for (const auto& [argument, code] : accepted) {
+    const CommandRun run = runPcbnames("status -- " + argument);
+    EXPECT_EQ(run.output.substr(0, code.size() + 1), code + "\t") << argument << ": " << run.output;
+  }
+  for (const char* rejected :
+       {"2147483648", "-2147483649", "99999999999", "1e3", "0x10", "--3", "+-3", "' 3'", "''"}) {
+    const CommandRun run = runPcbnames(std::string("status -- ") + rejected);
+    EXPECT_EQ(run.exitCode, 2) << rejected;
+    EXPECT_NE(run.output.find("is not a 32-bit integer"), std::string::npos)
+        << rejected << ": " << run.output;
+  }
+}
+
+TEST_F(PcbnamesCommandTest, UnknownCommandIsNamed) {
+  const CommandRun run = runPcbnames("frobnicate 3");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("unknown command \"frobnicate\"; the commands are status, defect, "
+                            "check and list"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST_F(PcbnamesCommandTest, DefectExitCodes) {
@@ -266,14 +342,157 @@ TEST_F(PcbnamesCommandTest, DefectExitCodes) {
 
   const CommandRun missing = runPcbnames("defect " + path + ".missing 1");
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_NE(missing.output.find("cannot open " + path + ".missing"), std::string::npos);
+  EXPECT_NE(missing.output.find("cannot open \"" + path + ".missing\": No such file or directory"),
+            std::string::npos)
+      << missing.output;
+}
 
-  const std::string broken = write(R"({"1": {"cn": 7, "en": "Short"}})");
-  const CommandRun throws = runPcbnames("defect " + broken + " 1");
-  EXPECT_EQ(throws.exitCode, 2);
-  EXPECT_NE(
-      throws.output.find("[json.exception.type_error.302] type must be string, but is number"),
-      std::string::npos);
+// A code that throws is reported, and the codes after it are still answered;
+// the exit code is the worst outcome.
+TEST_F(PcbnamesCommandTest, DefectAnswersEveryCode) {
+  const std::string path = write(
+      R"({"1": {"cn": 7, "en": "Short"}, "2": {"en": "Open"}, "3": {"cn": "偏", "en": "Off"}})");
+  const CommandRun run = runPcbnames("defect " + path + " 2 1 3 2>/dev/null");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, "2\tOpen\t未配置缺陷名\n3\tOff\t偏\n");
+  const CommandRun messages = runPcbnames("defect " + path + " 1 3");
+  EXPECT_NE(messages.output.find(
+                "code 1: [json.exception.type_error.302] type must be string, but is number"),
+            std::string::npos);
+  EXPECT_EQ(runPcbnames("defect " + path + " 3 2").exitCode, 1);
+}
+
+// check, list and defect open a file alike and report a failure in the same
+// words, with the path quoted so that an empty or odd one shows.
+TEST_F(PcbnamesCommandTest, OpenFailuresAreTheSameForEveryCommand) {
+  const std::string folder = dir_.path().string();
+  const struct {
+    std::string path;
+    std::string reason;
+  } failures[] = {{folder + "/missing.json", "No such file or directory"},
+                  {folder, "Is a directory"},
+                  {"", "No such file or directory"}};
+  for (const auto& failure : failures) {
+    const std::string quotedPath = "'" + failure.path + "'";
+    const std::string expected =
+        "pcbnames: cannot open \"" + failure.path + "\": " + failure.reason + "\n";
+    for (const std::string& command :
+         {"check " + quotedPath, "list " + quotedPath, "defect " + quotedPath + " 1"}) {
+      const CommandRun run = runPcbnames(command);
+      EXPECT_EQ(run.exitCode, 2) << command;
+      EXPECT_EQ(run.output, expected) << command;
+    }
+  }
+}
+
+// The tool adopts the user's locale, so that a UTF-8 path reaches a file
+// named in the locale's character set, as through any caller of the library.
+TEST_F(PcbnamesCommandTest, EveryCommandOpensAFileNamedInTheLocalesCharacterSet) {
+  const testing_support::ThreadLocale locale("zh_CN.GB18030");
+  REQUIRE_LOCALE(locale, "zh_CN.GB18030");
+  const std::string folder = dir_.path().string() + "/";
+  testing_support::writeBytes(folder + "\xC8\xB1\xCF\xDD.json",
+                              R"({"3": {"cn": "短路", "en": "Short"}})");
+  const std::string utf8Path = "'" + folder + "缺陷.json'";
+  const std::string gb18030 = "LC_ALL=zh_CN.GB18030";
+  EXPECT_EQ(runPcbnames("defect " + utf8Path + " 3", gb18030).output, "3\tShort\t短路\n");
+  EXPECT_EQ(runPcbnames("list " + utf8Path, gb18030).output, "3\tShort\t短路\tcomplete\n");
+  EXPECT_EQ(runPcbnames("check " + utf8Path, gb18030).exitCode, 0);
+}
+
+// check and list stop where the library's reading stops, on an endless
+// device at once, and after the first value at the first byte that is not
+// white space, or a bounded stretch of white space.
+TEST_F(PcbnamesCommandTest, EndlessInputsEndWhereTheLibraryStops) {
+  for (const char* command : {"check /dev/zero", "list /dev/zero"}) {
+    const CommandRun run =
+        runShell(std::string("LC_ALL=C timeout 20 ") + PCBNAMES_PATH + " " + command + " 2>&1");
+    EXPECT_NE(run.exitCode, 124) << command << " did not end";
+    EXPECT_NE(run.output.find("[json.exception.parse_error.101] parse error at line 1, column 1"),
+              std::string::npos)
+        << run.output;
+  }
+  // yes writes lines of spaces without end; it stops when the tool has gone.
+  const CommandRun spaces = runShell(
+      "(printf '{\"1\": {\"cn\": \"x\", \"en\": \"y\"}}'; exec yes '   ') | LC_ALL=C timeout 20 " +
+      std::string(PCBNAMES_PATH) + " check /dev/stdin 2>&1");
+  EXPECT_NE(spaces.output.find("/dev/stdin: 0 errors, 0 warnings; 1 code, 1 complete"),
+            std::string::npos)
+      << spaces.output;
+}
+
+// A command whose output is lost fails, with a message.
+TEST_F(PcbnamesCommandTest, LostOutputIsAnError) {
+  const std::string path = write(R"({"1": {"cn": "短路", "en": "Short"}})");
+  const std::vector<std::string> commands = {
+      "status 0",     "defect " + path + " 1", "check " + path,
+      "list " + path, "list --json " + path,   "--version"};
+  for (const std::string& command : commands) {
+    const CommandRun run = runPcbnames(command + " 2>&1 >/dev/full");
+    EXPECT_EQ(run.exitCode, 2) << command;
+    EXPECT_NE(run.output.find("pcbnames: cannot write the output: No space left on device"),
+              std::string::npos)
+        << command << ": " << run.output;
+  }
+}
+
+// Control characters in names never break the columns of the text output.
+TEST_F(PcbnamesCommandTest, TextOutputShowsControlCharactersEscaped) {
+  const std::string path =
+      write(R"({"1": {"cn": "短\t路", "en": "Sh\nort\u001b[2J\\"}, "2": {"en": "\u009b1m"}})");
+  EXPECT_EQ(runPcbnames("defect " + path + " 1 2").output,
+            "1\tSh\\nort\\x1B[2J\\\\\t短\\t路\n2\t\\u009B1m\t未配置缺陷名\n");
+  EXPECT_EQ(runPcbnames("list " + path).output,
+            "1\tSh\\nort\\x1B[2J\\\\\t短\\t路\tcomplete\n"
+            "2\t\\u009B1m\t未配置缺陷名\tchinese-missing\n");
+  const auto list = nlohmann::json::parse(runPcbnames("list --json " + path).output);
+  EXPECT_EQ(list["codes"][0]["english"], "Sh\nort\x1b[2J\\");
+}
+
+// A root that is not an object is an error for list as for check.
+TEST_F(PcbnamesCommandTest, ListAndCheckAgreeOnARootThatIsNotAnObject) {
+  const std::string path = write(R"([{"1": {"cn": "短路", "en": "Short"}}])");
+  const CommandRun list = runPcbnames("list " + path);
+  EXPECT_EQ(list.exitCode, 1);
+  EXPECT_EQ(list.output, "pcbnames: " + path +
+                             ":1:1: error: the root is an array, not an object; no code has "
+                             "names\n");
+  EXPECT_EQ(runPcbnames("check " + path).exitCode, 1);
+}
+
+// Files that Windows editors save in another encoding are named as such.
+TEST_F(PcbnamesCommandTest, OtherEncodingsAreNamed) {
+  const std::string text = R"({"1": {"cn": "短路", "en": "Short"}})";
+  std::string utf16le, utf16be;
+  for (const char32_t c : pcbnames::codePointsOf(text)) {
+    const auto unit = static_cast<char16_t>(c);
+    utf16le += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    utf16be += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+  }
+  const std::string gbk = "{\"1\": {\"cn\": \"\xB6\xCC\xC2\xB7\", \"en\": \"Short\"}}";
+  const struct {
+    std::string bytes;
+    const char* hint;
+  } cases[] = {
+      {"\xFF\xFE" + utf16le,
+       "the file is UTF-16 little-endian, with a byte-order mark; save it as UTF-8"},
+      {"\xFE\xFF" + utf16be,
+       "the file is UTF-16 big-endian, with a byte-order mark; save it as UTF-8"},
+      {utf16le, "the file is UTF-16 little-endian, without a byte-order mark; save it as UTF-8"},
+      {utf16be, "the file is UTF-16 big-endian, without a byte-order mark; save it as UTF-8"},
+      {gbk,
+       "the file seems to be in the ANSI code page GBK (GB18030), not UTF-8; save it as UTF-8"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = write(c.bytes);
+    const CommandRun check = runPcbnames("check " + path);
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.output.find("[json.exception.parse_error.101]"), std::string::npos);
+    EXPECT_NE(check.output.find(path + ":1:1: note: " + c.hint), std::string::npos) << check.output;
+    EXPECT_NE(runPcbnames("list " + path).output.find(c.hint), std::string::npos);
+  }
+  const CommandRun sound = runPcbnames("check " + write(text + " {\"cn\": oops"));
+  EXPECT_EQ(sound.output.find("note:"), std::string::npos) << sound.output;
 }
 
 TEST_F(PcbnamesCommandTest, CheckExitCodes) {

@@ -1,9 +1,6 @@
 #include "analysis.h"
 
-#include <cstdio>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "codes.h"
 
@@ -40,16 +37,6 @@ EntryState stateOf(const Entry& entry) {
 
 namespace {
 
-// The line and column that the JSON library's parse error names.
-Position positionInMessage(const std::string& message) {
-  Position at;
-  const auto found = message.find(" at line ");
-  if (found != std::string::npos) {
-    std::sscanf(message.c_str() + found, " at line %zu, column %zu", &at.line, &at.column);
-  }
-  return at;
-}
-
 void collectEntries(Analysis& analysis) {
   const Node& root = analysis.located.root;
   if (root.kind != Kind::kObject) return;
@@ -75,26 +62,24 @@ void collectEntries(Analysis& analysis) {
 
 }  // namespace
 
-Analysis analyse(const std::string& bytes) {
+Analysis analyse(ConfigText text) {
   Analysis analysis;
-  // The library's own reading decides whether the file parses.
-  std::istringstream input(bytes);
-  nlohmann::json document;
-  try {
-    input >> document;
-  } catch (const nlohmann::json::parse_error& e) {
-    analysis.failure = JsonFailure{positionInMessage(e.what()), e.what()};
-    return analysis;
-  } catch (const nlohmann::json::out_of_range& e) {
-    analysis.failure = JsonFailure{Position{}, e.what()};
-  }
-  analysis.located = readLocated(bytes);
+  analysis.failure = std::move(text.failure);
+  if (analysis.failure && !analysis.failure->overflow) return analysis;
+  // The reader stops at the first overflowing number, where the JSON library
+  // stopped, and tells where it stands.
+  analysis.located = readLocated(text.bytes);
   if (analysis.failure) {
     if (analysis.located.overflowAt) analysis.failure->at = *analysis.located.overflowAt;
     return analysis;
   }
   collectEntries(analysis);
   return analysis;
+}
+
+Analysis analyse(const std::string& bytes) {
+  std::istringstream input(bytes);
+  return analyse(readConfigText(input));
 }
 
 }  // namespace pcbnames

@@ -9,15 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "config_reader.h"
 #include "located_reader.h"
 
 namespace pcbnames {
-
-// The file does not parse: every lookup throws.
-struct JsonFailure {
-  Position at;
-  std::string message;  // the JSON library's own
-};
 
 // The entry that a lookup of one code finds: the last member of the root with
 // that key text, and in it the last "cn" and "en".
@@ -47,6 +42,9 @@ struct Analysis {
   std::map<std::int32_t, Entry> entries;  // by code
 };
 
+// What a lookup sees in the text that readConfigText gave.
+Analysis analyse(ConfigText text);
+// The same for a whole file's bytes in memory.
 Analysis analyse(const std::string& bytes);
 
 }  // namespace pcbnames

@@ -1,38 +1,51 @@
 #include "check.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "codes.h"
+#include "display.h"
 
 namespace pcbnames {
 namespace {
 
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7f) {
-      static const char hex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += hex[byte >> 4];
-      out += hex[byte & 0xF];
-    } else {
-      out += c;
-    }
+// Letters that look like the Latin ones of "cn" and "en": full-width forms,
+// Cyrillic, Greek and Armenian look-alikes, small capitals, Roman numerals.
+char32_t latinLookAlike(char32_t c) {
+  if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
+  switch (c) {
+    case 0x0421:  // Cyrillic capital es
+    case 0x0441:  // Cyrillic small es
+    case 0x03F2:  // Greek lunate sigma
+    case 0x03F9:
+    case 0x216D:  // Roman numeral one hundred
+    case 0x217D:
+    case 0x1D04:  // small capital c
+      return 'c';
+    case 0x0415:  // Cyrillic capital ie
+    case 0x0435:  // Cyrillic small ie
+    case 0x0395:  // Greek capital epsilon
+    case 0x1D07:  // small capital e
+      return 'e';
+    case 0x039D:  // Greek capital nu
+    case 0x0578:  // Armenian small vo
+    case 0x0274:  // small capital n
+      return 'n';
+    default:
+      return c;
   }
-  return out + "\"";
 }
 
-// The member name a careless hand meant: letter case folded, white space cut.
-std::string folded(const std::string& name) {
+// The member name a careless hand or an editor may have meant: letter case
+// folded, look-alike letters taken for the Latin ones, white space and
+// invisible characters cut.
+std::string meantName(const std::string& name) {
   std::string out;
-  for (const char c : name) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char32_t c : codePointsOf(name)) {
+    if (isInvisible(c)) continue;
+    const char32_t latin = latinLookAlike(c);
+    if (latin >= 0x80) return name;
+    out += static_cast<char>(latin);
   }
   return out;
 }
@@ -45,6 +58,9 @@ class Checker {
     if (analysis_.failure) {
       add(Severity::kError, analysis_.failure->at,
           analysis_.failure->message + "; every lookup in this file throws");
+      if (analysis_.failure->encodingHint) {
+        add(Severity::kNote, Position{}, *analysis_.failure->encodingHint);
+      }
       return finish();
     }
     const Node& root = analysis_.located.root;
@@ -88,8 +104,9 @@ class Checker {
     const std::string name = "code " + std::to_string(code);
     ++report_.codes;
     if (stateOf(entry) == EntryState::kComplete) ++report_.complete;
-    for (const Member* earlier : entry.replaced) {
-      const Member* later = laterOf(entry, earlier);
+    for (std::size_t i = 0; i < entry.replaced.size(); ++i) {
+      const Member* earlier = entry.replaced[i];
+      const Member* later = i + 1 < entry.replaced.size() ? entry.replaced[i + 1] : entry.member;
       add(Severity::kWarning, later->at,
           "key " + quoted(later->name) + " repeats; this entry replaces the earlier one",
           earlier->at, "the replaced entry of " + name);
@@ -108,11 +125,14 @@ class Checker {
           earlier->at, "the replaced " + quoted(earlier->name));
     }
     for (const Member& member : value.members) {
-      const std::string meant = folded(member.name);
+      const std::string meant = meantName(member.name);
       if ((meant == "cn" || meant == "en") && member.name != meant) {
-        add(Severity::kWarning, member.at,
+        const Member* real = meant == "cn" ? entry.chinese : entry.english;
+        // Beside the real member, the look-alike changes no answer.
+        add(real != nullptr ? Severity::kNote : Severity::kWarning, member.at,
             "member " + quoted(member.name) + " of " + name + " is not " + quoted(meant) +
-                "; member names are case-sensitive and never trimmed");
+                "; member names are case-sensitive and never trimmed" +
+                (real != nullptr ? "; the entry's " + quoted(meant) + " gives the name" : ""));
       }
     }
     checkName(name, entry.chinese, "cn", "the Chinese fallback \"未配置缺陷名\"", value.at);
@@ -124,16 +144,23 @@ class Checker {
     if (member == nullptr) {
       add(Severity::kWarning, entryAt,
           "the entry of " + name + " has no \"" + key + "\"; lookups give " + fallback);
-    } else if (member->value.kind != Kind::kString) {
-      add(Severity::kError, member->value.at,
-          std::string("\"") + key + "\" of " + name + " is " + article(member->value.kind) +
-              ", not a string; looking " + name + " up throws type_error.302");
+      return;
     }
-  }
-
-  static const Member* laterOf(const Entry& entry, const Member* earlier) {
-    auto later = std::find(entry.replaced.begin(), entry.replaced.end(), earlier);
-    return ++later == entry.replaced.end() ? entry.member : *later;
+    const Node& value = member->value;
+    const std::string which = std::string("\"") + key + "\" of " + name;
+    if (value.kind != Kind::kString) {
+      add(Severity::kError, value.at,
+          which + " is " + article(value.kind) + ", not a string; looking " + name +
+              " up throws type_error.302");
+    } else if (hasControlCharacter(value.text)) {
+      add(Severity::kWarning, value.at,
+          which + " holds control characters, " + quoted(value.text) +
+              "; screens show them as line breaks, gaps or terminal escapes");
+    } else if (isBlank(value.text)) {
+      add(Severity::kWarning, value.at,
+          which + (value.text.empty() ? " is empty" : " is blank, " + quoted(value.text)) +
+              "; it counts as configured, and screens show nothing");
+    }
   }
 
   CheckReport finish() {
@@ -143,7 +170,8 @@ class Checker {
                                                      : a.at.column < b.at.column;
                      });
     for (const Diagnostic& diagnostic : report_.diagnostics) {
-      ++(diagnostic.severity == Severity::kError ? report_.errors : report_.warnings);
+      if (diagnostic.severity == Severity::kError) ++report_.errors;
+      if (diagnostic.severity == Severity::kWarning) ++report_.warnings;
     }
     return std::move(report_);
   }

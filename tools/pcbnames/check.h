@@ -11,7 +11,9 @@
 
 namespace pcbnames {
 
-enum class Severity { kError, kWarning };
+// Errors make lookups throw or give no names at all; warnings change an answer
+// or what a screen shows; notes explain and change nothing.
+enum class Severity { kError, kWarning, kNote };
 
 struct Diagnostic {
   Severity severity;

@@ -10,7 +10,8 @@
 
 namespace pcbnames {
 
-// A command-line code: an optional "-" and decimal digits within 32 bits.
+// A command-line code: an optional sign ("-" or "+") and decimal digits, any
+// leading zeros included, whose value lies within 32 bits.
 std::optional<std::int32_t> parseCodeArgument(std::string_view text);
 
 // The code whose key text is exactly key, if there is one.

@@ -2,13 +2,14 @@
 // checks defect configuration files for the traps that silently change names.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <clocale>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,14 +17,21 @@
 #include "analysis.h"
 #include "check.h"
 #include "codes.h"
+#include "config_reader.h"
+#include "display.h"
+#include "encoding_hint.h"
 #include "output.h"
 #include "pcbtrans.h"
+#include "standard_output.h"
+#include "support/config_file.h"
 
 namespace {
 
 constexpr int kAllNamed = 0;
 constexpr int kSomeFellBack = 1;
 constexpr int kUsageOrFileError = 2;
+
+const std::vector<std::string> kCommands = {"status", "defect", "check", "list"};
 
 struct Options {
   std::vector<std::string> codes;
@@ -37,11 +45,48 @@ std::vector<std::int32_t> parseCodes(const std::vector<std::string>& texts) {
   for (const std::string& text : texts) {
     const auto code = pcbnames::parseCodeArgument(text);
     if (!code) {
-      throw CLI::ValidationError("CODE", "'" + text + "' is not a 32-bit integer");
+      throw CLI::ValidationError("CODE", pcbnames::quoted(text) + " is not a 32-bit integer");
     }
     codes.push_back(*code);
   }
   return codes;
+}
+
+std::string reason(int error) {
+  if (error == 0) return "it could not be opened";
+  return std::generic_category().message(error);
+}
+
+void reportOpenFailure(const std::string& path, int error) {
+  std::cerr << "pcbnames: cannot open " << pcbnames::quoted(path) << ": " << reason(error) << '\n';
+}
+
+// Opens the file exactly as the library does, by both attempts, and reads it
+// as far as the library's lookup would; reports a failure to open or read.
+std::optional<pcbnames::ConfigText> readConfig(const std::string& path) {
+  pcbtrans::ConfigFile file;
+  if (!pcbtrans::openConfigStream(path.c_str(), file)) {
+    reportOpenFailure(path, file.openError);
+    return std::nullopt;
+  }
+  try {
+    const bool sized = file.regular && file.size < (std::uintmax_t{1} << 32);
+    return pcbnames::readConfigText(file.stream, sized ? static_cast<std::size_t>(file.size) : 0);
+  } catch (const std::ios_base::failure& e) {
+    std::cerr << "pcbnames: cannot read " << pcbnames::quoted(path) << ": "
+              << reason(e.code().category() == std::system_category() ||
+                                e.code().category() == std::generic_category()
+                            ? e.code().value()
+                            : 0)
+              << '\n';
+    return std::nullopt;
+  }
+}
+
+void reportJsonFailure(const std::string& path, const pcbnames::JsonFailure& failure) {
+  std::cerr << "pcbnames: " << path << ": " << failure.message << '\n';
+  if (failure.encodingHint)
+    std::cerr << "pcbnames: " << path << ": " << *failure.encodingHint << '\n';
 }
 
 int runStatus(const Options& options) {
@@ -56,6 +101,7 @@ int runStatus(const Options& options) {
   return exitCode;
 }
 
+// Every code is answered, in order; the exit code is the worst outcome.
 int runDefect(const Options& options) {
   const std::vector<std::int32_t> codes = parseCodes(options.codes);
   int exitCode = kAllNamed;
@@ -72,38 +118,28 @@ int runDefect(const Options& options) {
     } catch (const nlohmann::json::exception& e) {
       std::cout.flush();
       std::cerr << "pcbnames: " << options.config << ": code " << code << ": " << e.what() << '\n';
-      return kUsageOrFileError;
+      exitCode = kUsageOrFileError;
+      continue;
     }
     if (!named && english == untouched && chinese == untouched) {
-      std::cerr << "pcbnames: cannot open " << options.config << '\n';
+      // Every further call would fail alike, each with its own log entry.
+      pcbtrans::ConfigFile file;
+      reportOpenFailure(options.config, pcbtrans::openConfigStream(options.config.c_str(), file)
+                                            ? 0
+                                            : file.openError);
       return kUsageOrFileError;
     }
-    if (!named) exitCode = kSomeFellBack;
-    std::cout << code << '\t' << english << '\t' << chinese << '\n';
+    if (!named) exitCode = std::max(exitCode, kSomeFellBack);
+    std::cout << code << '\t' << pcbnames::visible(english) << '\t' << pcbnames::visible(chinese)
+              << '\n';
   }
   return exitCode;
 }
 
-std::optional<std::string> readConfig(const std::string& path) {
-  std::error_code error;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, error)) file.open(path);
-  if (!file.is_open()) {
-    std::cerr << "pcbnames: cannot read " << path << '\n';
-    return std::nullopt;
-  }
-  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) {
-    std::cerr << "pcbnames: cannot read " << path << '\n';
-    return std::nullopt;
-  }
-  return bytes;
-}
-
 int runCheck(const Options& options) {
-  const auto bytes = readConfig(options.config);
-  if (!bytes) return kUsageOrFileError;
-  const pcbnames::CheckReport report = pcbnames::checkConfig(pcbnames::analyse(*bytes));
+  auto text = readConfig(options.config);
+  if (!text) return kUsageOrFileError;
+  const pcbnames::CheckReport report = pcbnames::checkConfig(pcbnames::analyse(std::move(*text)));
   if (options.json) {
     pcbnames::printCheckJson(std::cout, options.config, report);
   } else {
@@ -114,12 +150,22 @@ int runCheck(const Options& options) {
 }
 
 int runList(const Options& options) {
-  const auto bytes = readConfig(options.config);
-  if (!bytes) return kUsageOrFileError;
-  const pcbnames::Analysis analysis = pcbnames::analyse(*bytes);
+  auto text = readConfig(options.config);
+  if (!text) return kUsageOrFileError;
+  const pcbnames::Analysis analysis = pcbnames::analyse(std::move(*text));
   if (analysis.failure) {
-    std::cerr << "pcbnames: " << options.config << ": " << analysis.failure->message << '\n';
+    reportJsonFailure(options.config, *analysis.failure);
     return kUsageOrFileError;
+  }
+  const pcbnames::Node& root = analysis.located.root;
+  if (root.kind != pcbnames::Kind::kObject) {
+    // The same finding as check's, for the same exit code.
+    for (const auto& diagnostic : pcbnames::checkConfig(analysis).diagnostics) {
+      if (diagnostic.severity != pcbnames::Severity::kError) continue;
+      std::cerr << "pcbnames: " << options.config << ":" << diagnostic.at.line << ":"
+                << diagnostic.at.column << ": error: " << diagnostic.message << '\n';
+    }
+    return 1;
   }
   if (options.json) {
     pcbnames::printListJson(std::cout, options.config, analysis);
@@ -130,7 +176,19 @@ int runList(const Options& options) {
 }
 
 void addCodes(CLI::App& command, Options& options) {
-  command.add_option("CODE", options.codes, "codes to look up (32-bit integers)")->required();
+  command
+      .add_option("CODE", options.codes,
+                  "codes to look up: decimal integers from -2147483648 to 2147483647, with an "
+                  "optional sign; leading zeros are allowed")
+      ->required();
+}
+
+// CLI11 reports an unknown first word only as a missing subcommand.
+std::optional<std::string> unknownCommand(int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') return std::nullopt;
+  const std::string word = argv[1];
+  if (std::find(kCommands.begin(), kCommands.end(), word) != kCommands.end()) return std::nullopt;
+  return word;
 }
 
 int run(int argc, char** argv) {
@@ -164,6 +222,11 @@ int run(int argc, char** argv) {
     command->set_version_flag("--version", std::string("pcbnames ") + PCBTRANS_VERSION);
   }
 
+  if (const auto word = unknownCommand(argc, argv)) {
+    std::cerr << "pcbnames: unknown command " << pcbnames::quoted(*word)
+              << "; the commands are status, defect, check and list (see pcbnames --help)\n";
+    return kUsageOrFileError;
+  }
   try {
     app.parse(argc, argv);
     if (*status) return runStatus(options);
@@ -181,12 +244,17 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The user's locale decides the character set of the library's second
+  // attempt at a path, as in any caller that adopts it.
+  std::setlocale(LC_ALL, "");
+  pcbnames::StandardOutput output;
+  int exitCode = kUsageOrFileError;
   try {
-    return run(argc, argv);
+    exitCode = run(argc, argv);
   } catch (const std::exception& e) {
     std::cerr << "pcbnames: " << e.what() << '\n';
   } catch (...) {
     std::cerr << "pcbnames: unexpected failure\n";
   }
-  return kUsageOrFileError;
+  return output.finish(exitCode);
 }

@@ -2,11 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "display.h"
+
 namespace pcbnames {
 namespace {
 
 const char* severityName(Severity severity) {
-  return severity == Severity::kError ? "error" : "warning";
+  switch (severity) {
+    case Severity::kError:
+      return "error";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kNote:
+      break;
+  }
+  return "note";
 }
 
 std::string place(const std::string& file, Position at) {
@@ -70,7 +80,8 @@ void printList(std::ostream& out, const Analysis& analysis) {
     if (state == EntryState::kThrows) {
       out << "-\t-";
     } else {
-      out << answered(entry.english, "Unkonwn") << '\t' << answered(entry.chinese, "未配置缺陷名");
+      out << visible(answered(entry.english, "Unkonwn")) << '\t'
+          << visible(answered(entry.chinese, "未配置缺陷名"));
     }
     out << '\t' << stateName(state) << '\n';
   }

@@ -1,0 +1,41 @@
+// Reading a defect configuration file as the library's lookup reads it: one
+// JSON value, through the JSON library, stopping where that stops, so that an
+// endless device or a huge file costs no more than the lookup's own reading.
+#ifndef PCBNAMES_CONFIG_READER_H
+#define PCBNAMES_CONFIG_READER_H
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+
+#include "located_reader.h"
+
+namespace pcbnames {
+
+// The file does not parse: every lookup throws.
+struct JsonFailure {
+  Position at;
+  std::string message;    // the JSON library's own
+  bool overflow = false;  // out_of_range 406 rather than a parse error
+  // What the file seems to be instead of UTF-8 text, and what to do.
+  std::optional<std::string> encodingHint;
+};
+
+struct ConfigText {
+  // What the JSON library read, then the white space after the first value
+  // and the first byte that is not white space. After a failure, a few KiB
+  // more, from which the encoding of the file can be told.
+  std::string bytes;
+  std::optional<JsonFailure> failure;
+};
+
+// Reads input as the library does, with the JSON library's parse_error and
+// out_of_range as failures. expectedSize, where known, saves growing the
+// record step by step. A read error of the stream raises
+// std::ios_base::failure.
+ConfigText readConfigText(std::istream& input, std::size_t expectedSize = 0);
+
+}  // namespace pcbnames
+
+#endif
