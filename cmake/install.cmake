@@ -13,6 +13,8 @@ install(TARGETS pcbtrans Jornalix
 )
 if(TARGET pcbnames)
   install(TARGETS pcbnames RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/pcbnames/pcbnames.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 install(EXPORT pcbtransTargets NAMESPACE pcbtrans:: DESTINATION ${PCBTRANS_CMAKE_DIR})

@@ -53,6 +53,10 @@ std::vector<TrapCase> trapCases() {
   const auto withLine = [&](const std::string& line) { return sound + "  " + line + "\n}\n"; };
   return {
       {"Sound", sound + "  \"2\": {\"cn\": \"开路\", \"en\": \"Open\"}\n}\n", {}},
+      // The member that names the file's schema for editors is no code.
+      {"SchemaMember",
+       R"({"$schema": "defect-names.schema.json", "1": {"cn": "短路", "en": "Short"}})",
+       {}},
       {"LeadingZeros",
        withLine(R"("03": {"cn": "x", "en": "y"})"),
        {{kWarning, 3, 3, "key \"03\" never matches a code: it has leading zeros"}}},
@@ -229,7 +233,10 @@ void expectAgreement(const std::string& bytes, const std::string& label,
 TEST(CheckAgreement, TrapFixturesAgreeWithTheLibrary) {
   testing_support::ScratchDir dir;
   for (const auto& c : trapCases()) expectAgreement(c.content, c.name, dir);
-  expectAgreement(testing_support::readBytes(PCBNAMES_FIXTURES "/traps.json"), "traps.json", dir);
+  for (const auto& file : std::filesystem::directory_iterator(PCBNAMES_FIXTURES)) {
+    expectAgreement(testing_support::readBytes(file.path().string()),
+                    file.path().filename().string(), dir);
+  }
 }
 
 TEST(CheckAgreement, CorpusFilesAgreeWithTheLibrary) {
@@ -560,6 +567,30 @@ TEST_F(PcbnamesCommandTest, HelpAndVersion) {
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.output, "pcbnames " PCBTRANS_VERSION "\n");
   EXPECT_EQ(runPcbnames("check --version").output, "pcbnames " PCBTRANS_VERSION "\n");
+}
+
+// The manual page names every command and option that --help shows, and the
+// version of the program.
+TEST_F(PcbnamesCommandTest, ManualPageKeepsInStepWithTheHelp) {
+  std::string page = testing_support::readBytes(PCBNAMES_MAN_PAGE);
+  ASSERT_FALSE(page.empty());
+  for (std::size_t at = 0; (at = page.find("\\-", at)) != std::string::npos;) {
+    page.replace(at, 2, "-");
+  }
+  EXPECT_NE(page.find("\"pcbnames " PCBTRANS_VERSION "\""), std::string::npos);
+  for (const char* command : {"", "status", "defect", "check", "list"}) {
+    const std::string help = runPcbnames(std::string(command) + " --help").output;
+    for (std::size_t at = 0; (at = help.find("--", at)) != std::string::npos;) {
+      const std::size_t end = help.find_first_of(" ,\n", at);
+      const std::string option = help.substr(at, end - at);
+      EXPECT_NE(page.find(option), std::string::npos) << command << " " << option;
+      at = end;
+    }
+    if (*command != '\0') {
+      EXPECT_NE(page.find(".BI " + std::string(command)), std::string::npos) << command;
+    }
+  }
+  EXPECT_NE(page.find("DebugMessage/Velquorin.log"), std::string::npos);
 }
 #endif
 

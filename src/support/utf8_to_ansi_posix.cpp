@@ -18,8 +18,11 @@ namespace {
 // is copied at once, before another setlocale can replace it.
 std::string currentCodeset() {
   const locale_t threadLocale = uselocale(static_cast<locale_t>(nullptr));
-  const char* codeset = threadLocale != LC_GLOBAL_LOCALE ? nl_langinfo_l(CODESET, threadLocale)
-                                                         : nl_langinfo(CODESET);
+  // glibc documents nl_langinfo as safe beside other threads, except beside
+  // a setlocale, which is the caller's race and corrupts nothing here.
+  const char* codeset = threadLocale != LC_GLOBAL_LOCALE
+                            ? nl_langinfo_l(CODESET, threadLocale)
+                            : nl_langinfo(CODESET);  // NOLINT(concurrency-mt-unsafe)
   return codeset != nullptr ? std::string(codeset) : std::string();
 }
 

@@ -79,6 +79,12 @@ class Checker {
   }
 
  private:
+  // A root member "$schema" tells editors which schema the file follows;
+  // lookups never match it.
+  static bool namesSchema(const Member& member) {
+    return member.name == "$schema" && member.value.kind == Kind::kString;
+  }
+
   static std::string article(Kind kind) {
     const std::string name = kindName(kind);
     return (name == "array" || name == "object" ? "an " : "a ") + name;
@@ -92,7 +98,7 @@ class Checker {
 
   void checkKeys(const Node& root) {
     for (const Member& member : root.members) {
-      if (!codeOfKey(member.name)) {
+      if (!codeOfKey(member.name) && !namesSchema(member)) {
         add(Severity::kWarning, member.at,
             "key " + quoted(member.name) +
                 " never matches a code: " + whyKeyNeverMatches(member.name));

@@ -72,7 +72,7 @@ std::u32string codePointsOf(std::string_view text) {
     char32_t value = 0;
     const std::size_t length = decodeOne(text, value);
     if (length == 0) {
-      points += kIllFormed + static_cast<unsigned char>(text[0]);
+      points += static_cast<char32_t>(kIllFormed + static_cast<unsigned char>(text[0]));
       text.remove_prefix(1);
     } else {
       points += value;

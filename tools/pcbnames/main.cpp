@@ -31,7 +31,7 @@ constexpr int kAllNamed = 0;
 constexpr int kSomeFellBack = 1;
 constexpr int kUsageOrFileError = 2;
 
-const std::vector<std::string> kCommands = {"status", "defect", "check", "list"};
+constexpr const char* kCommands[] = {"status", "defect", "check", "list"};
 
 struct Options {
   std::vector<std::string> codes;
@@ -187,7 +187,9 @@ void addCodes(CLI::App& command, Options& options) {
 std::optional<std::string> unknownCommand(int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '-') return std::nullopt;
   const std::string word = argv[1];
-  if (std::find(kCommands.begin(), kCommands.end(), word) != kCommands.end()) return std::nullopt;
+  for (const char* command : kCommands) {
+    if (word == command) return std::nullopt;
+  }
   return word;
 }
 
@@ -245,8 +247,8 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   // The user's locale decides the character set of the library's second
-  // attempt at a path, as in any caller that adopts it.
-  std::setlocale(LC_ALL, "");
+  // attempt at a path, as in any caller that adopts it. No other thread runs.
+  std::setlocale(LC_ALL, "");  // NOLINT(concurrency-mt-unsafe)
   pcbnames::StandardOutput output;
   int exitCode = kUsageOrFileError;
   try {
