@@ -8,7 +8,9 @@ set(CMAKE_C_COMPILER ${PCBTRANS_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${PCBTRANS_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${PCBTRANS_MINGW_TRIPLE}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${PCBTRANS_MINGW_TRIPLE})
+# The MinGW-w64 runtime, and the prefix where scripts/cross-simdjson installs
+# simdjson cross-built from Debian's source package.
+set(CMAKE_FIND_ROOT_PATH /usr/${PCBTRANS_MINGW_TRIPLE} /usr/local/${PCBTRANS_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

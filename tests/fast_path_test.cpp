@@ -1,10 +1,13 @@
 // The reading of the fast path: whole files into a padded buffer.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include <simdjson.h>
 
 #include "defect/fast_lookup.h"
 
@@ -39,6 +42,22 @@ TEST(FastLookup, AnswersWithTheJsonLibrarysExceptionsWhenItCannotAnswer) {
   }
   EXPECT_EQ(chinese, "短路");
   EXPECT_EQ(english, "kept");
+}
+
+// The run-time dispatch takes the best kernel that the processor supports (on
+// Windows too, where the AVX2 kernel needs its aligned moves made unaligned).
+TEST(FastLookup, RunsTheBestKernelThatTheProcessorSupports) {
+  const simdjson::implementation* best = nullptr;
+  for (const auto* candidate : simdjson::get_available_implementations()) {
+    if (candidate->supported_by_runtime_system()) {
+      best = candidate;
+      break;
+    }
+  }
+  ASSERT_NE(best, nullptr);
+  const std::string active = simdjson::get_active_implementation()->name();
+  std::cout << "simdjson kernel: " << active << '\n';
+  EXPECT_EQ(active, best->name());
 }
 
 }  // namespace

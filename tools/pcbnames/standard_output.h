@@ -1,11 +1,18 @@
-// Standard output for the whole run of the tool: every write of std::cout
-// goes through it, the first failure is kept with its reason, and at the end
-// whatever could not be written turns success into failure.
+// Standard output and standard error for the whole run of the tool: every
+// write of std::cout and std::cerr goes through here. The first failure of
+// standard output is kept with its reason, and at the end whatever could not
+// be written turns success into failure. On Windows a console receives the
+// text through its wide-character interface, so that Chinese shows whatever
+// the console's code page; files and pipes receive UTF-8 bytes unchanged, as
+// on every other system.
 #ifndef PCBNAMES_STANDARD_OUTPUT_H
 #define PCBNAMES_STANDARD_OUTPUT_H
 
 #include <cstddef>
+#include <cstdio>
+#include <ostream>
 #include <streambuf>
+#include <string>
 
 namespace pcbnames {
 
@@ -22,9 +29,11 @@ class StandardOutput {
   int finish(int exitCode);
 
  private:
-  // Writes to the C library's stdout, keeping the errno of the first failure.
+  // Writes to a stream of the C library, keeping the errno of the first
+  // failure, or to a Windows console.
   class Buffer : public std::streambuf {
    public:
+    explicit Buffer(std::FILE* file);
     int error() const { return error_; }
 
    protected:
@@ -34,12 +43,19 @@ class StandardOutput {
 
    private:
     bool put(const char* text, std::size_t count);
+    bool writeToConsole(bool all);
     void recordFailure();
+
+    std::FILE* file_;
+    void* console_ = nullptr;  // the console's handle, where the file is one
+    std::string pending_;      // UTF-8 text not yet written to the console
     int error_ = 0;
   };
 
-  Buffer buffer_;
-  std::streambuf* previous_;
+  Buffer output_;
+  Buffer errors_;
+  std::streambuf* previousOutput_;
+  std::streambuf* previousErrors_;
 };
 
 }  // namespace pcbnames

@@ -1,0 +1,180 @@
+// A timing program for platforms without Google Benchmark (the Windows build
+// under Wine): the library's call against the straightforward reading, the
+// reference reading and the floor, in one process, at 10 to 10 000 entries,
+// with the medians of repeated runs; then where a call's time goes.
+#include <simdjson.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "defect/defect_names.h"
+#include "pcbtrans.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int kSizes[] = {10, 100, 1000, 10000};
+
+std::string writeConfig(int entries) {
+  const std::string path = "timing-" + std::to_string(entries) + ".json";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "{\n";
+  for (int code = 0; code < entries; ++code) {
+    out << "  \"" << code << "\": {\"cn\": \"缺陷类型" << code
+        << "\", \"en\": \"Defect type with a longer name " << code << "\"}"
+        << (code + 1 < entries ? ",\n" : "\n");
+  }
+  out << "}\n";
+  return path;
+}
+
+// Microseconds per call: the median of repetitions, each of as many calls as
+// fill about budget seconds.
+double microsecondsPerCall(const std::function<void()>& call, double budget, int repetitions) {
+  call();
+  const auto start = Clock::now();
+  int calibration = 0;
+  while (std::chrono::duration<double>(Clock::now() - start).count() < budget / 10) {
+    call();
+    ++calibration;
+  }
+  const double once =
+      std::chrono::duration<double>(Clock::now() - start).count() / std::max(calibration, 1);
+  const int calls = std::max(1, static_cast<int>(budget / std::max(once, 1e-9)));
+  std::vector<double> times;
+  for (int repetition = 0; repetition < repetitions; ++repetition) {
+    const auto begin = Clock::now();
+    for (int i = 0; i < calls; ++i) call();
+    times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count() /
+                    calls);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Keeps a result alive so that the compiler cannot drop the work.
+volatile std::size_t sink = 0;
+
+std::string readThroughStream(const std::string& path, std::ios::openmode mode) {
+  std::ifstream file(path, mode);
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  std::string bytes(static_cast<std::size_t>(status.st_size) + simdjson::SIMDJSON_PADDING, '\0');
+  const auto got = file.rdbuf()->sgetn(&bytes[0], static_cast<std::streamsize>(status.st_size));
+  bytes.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return bytes;
+}
+
+void bareParse(const std::string& bytes) {
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(bytes.data(), bytes.size(), false).get(root) == simdjson::SUCCESS) ++sink;
+}
+
+struct Readings {
+  double library, straightforward, reference, floor;
+};
+
+Readings measure(const std::string& path, int code, double budget, int repetitions) {
+  Readings readings{};
+  std::string english, chinese;
+  readings.library = microsecondsPerCall(
+      [&] {
+        sink = sink + transDefectEnumToString(path.c_str(), static_cast<PCBDefectType>(code),
+                                              english, chinese);
+      },
+      budget, repetitions);
+  readings.straightforward = microsecondsPerCall(
+      [&] {
+        std::ifstream file(path);
+        nlohmann::json document;
+        file >> document;
+        const std::string key = std::to_string(code);
+        if (document.is_object() && document.contains(key)) {
+          chinese = document[key].at("cn").get<std::string>();
+          english = document[key].at("en").get<std::string>();
+        }
+        sink = sink + english.size();
+      },
+      budget, repetitions);
+  readings.reference = microsecondsPerCall(
+      [&] {
+        std::ifstream file(path);
+        sink = sink + pcbtrans::lookupDefectStream(file, code, english, chinese);
+      },
+      budget, repetitions);
+  readings.floor = microsecondsPerCall([&] { bareParse(readThroughStream(path, std::ios::in)); },
+                                       budget, repetitions);
+  return readings;
+}
+
+// Where the time of a call goes: the steps of the library's road, one by one.
+void profile(const std::string& path, double budget, int repetitions) {
+  const std::string bytes = readThroughStream(path, std::ios::in);
+  simdjson::dom::parser kept;
+  const struct {
+    const char* step;
+    std::function<void()> call;
+  } steps[] = {
+      {"open and close the stream",
+       [&] {
+         std::ifstream file(path);
+         sink = sink + file.is_open();
+       }},
+      {"stat the path",
+       [&] {
+         struct stat status {};
+         sink = sink + static_cast<std::size_t>(::stat(path.c_str(), &status));
+       }},
+      {"open, stat and read whole, text mode",
+       [&] { sink = sink + readThroughStream(path, std::ios::in).size(); }},
+      {"open, stat and read whole, binary mode",
+       [&] { sink = sink + readThroughStream(path, std::ios::in | std::ios::binary).size(); }},
+      {"parse with a new parser", [&] { bareParse(bytes); }},
+      {"parse with a parser kept",
+       [&] {
+         simdjson::dom::element root;
+         if (kept.parse(bytes.data(), bytes.size(), false).get(root) == simdjson::SUCCESS) ++sink;
+       }},
+  };
+  std::printf("\n| step (%s) | µs |\n|---|---:|\n", path.c_str());
+  for (const auto& step : steps) {
+    std::printf("| %s | %.1f |\n", step.step, microsecondsPerCall(step.call, budget, repetitions));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const double budget = quick ? 0.005 : 0.3;
+  const int repetitions = quick ? 1 : 5;
+  std::printf("simdjson kernel: %s\n\n", simdjson::get_active_implementation()->name().c_str());
+  std::printf(
+      "| entries | library | straightforward | reference | floor | lib/straight | ref/straight "
+      "| floor/straight |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::vector<std::string> paths;
+  for (const int entries : kSizes) {
+    paths.push_back(writeConfig(entries));
+    const Readings r = measure(paths.back(), entries / 2, budget, repetitions);
+    std::printf("| %d | %.1f µs | %.1f µs | %.1f µs | %.1f µs | %.3f | %.3f | %.3f |\n", entries,
+                r.library, r.straightforward, r.reference, r.floor, r.library / r.straightforward,
+                r.reference / r.straightforward, r.floor / r.straightforward);
+    std::fflush(stdout);
+  }
+  profile(paths[0], budget, repetitions);
+  profile(paths[2], budget, repetitions);
+  for (const auto& path : paths) std::remove(path.c_str());
+  return 0;
+}
