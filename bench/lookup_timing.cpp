@@ -18,7 +18,14 @@
 #include <nlohmann/json.hpp>
 
 #include "defect/defect_names.h"
+#include "defect/fast_lookup.h"
 #include "pcbtrans.h"
+#include "support/stream_descriptor.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -76,6 +83,20 @@ std::string readThroughStream(const std::string& path, std::ios::openmode mode) 
   return bytes;
 }
 
+// What the library's fast path reads: the file's bytes without the
+// translation of text mode where that changes nothing.
+std::size_t readUntranslated(std::ifstream& file, char* buffer, std::size_t size) {
+#if defined(_WIN32) && defined(__GLIBCXX__)
+  const int descriptor = pcbtrans::DescriptorOf::of(*file.rdbuf());
+  _setmode(descriptor, _O_BINARY);
+  const int got = _read(descriptor, buffer, static_cast<unsigned>(size));
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+#else
+  const auto got = file.rdbuf()->sgetn(buffer, static_cast<std::streamsize>(size));
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+#endif
+}
+
 void bareParse(const std::string& bytes) {
   simdjson::dom::parser parser;
   simdjson::dom::element root;
@@ -83,7 +104,8 @@ void bareParse(const std::string& bytes) {
 }
 
 struct Readings {
-  double library, straightforward, reference, floor;
+  double library, straightforward, reference, readBytes, simdParse;
+  double floor() const { return readBytes + simdParse; }
 };
 
 Readings measure(const std::string& path, int code, double budget, int repetitions) {
@@ -114,8 +136,10 @@ Readings measure(const std::string& path, int code, double budget, int repetitio
         sink = sink + pcbtrans::lookupDefectStream(file, code, english, chinese);
       },
       budget, repetitions);
-  readings.floor = microsecondsPerCall([&] { bareParse(readThroughStream(path, std::ios::in)); },
-                                       budget, repetitions);
+  readings.readBytes = microsecondsPerCall(
+      [&] { sink = sink + readThroughStream(path, std::ios::in).size(); }, budget, repetitions);
+  const std::string bytes = readThroughStream(path, std::ios::in);
+  readings.simdParse = microsecondsPerCall([&] { bareParse(bytes); }, budget, repetitions);
   return readings;
 }
 
@@ -141,7 +165,26 @@ void profile(const std::string& path, double budget, int repetitions) {
        [&] { sink = sink + readThroughStream(path, std::ios::in).size(); }},
       {"open, stat and read whole, binary mode",
        [&] { sink = sink + readThroughStream(path, std::ios::in | std::ios::binary).size(); }},
+      {"open, stat and read whole, untranslated",
+       [&] {
+         std::ifstream file(path);
+         struct stat status {};
+         ::stat(path.c_str(), &status);
+         std::unique_ptr<char[]> buffer(new char[status.st_size + 64]());
+         sink =
+             sink + readUntranslated(file, buffer.get(), static_cast<std::size_t>(status.st_size));
+       }},
       {"parse with a new parser", [&] { bareParse(bytes); }},
+      {"fast path on bytes in memory",
+       [&] {
+         const auto padded =
+             pcbtrans::PaddedBytes::filledBy(bytes.size(), [&](char* b, std::size_t n) {
+               std::memcpy(b, bytes.data(), n);
+               return n;
+             });
+         std::string e, c;
+         sink = sink + pcbtrans::lookupDefectBytes(padded, 5, e, c);
+       }},
       {"parse with a parser kept",
        [&] {
          simdjson::dom::element root;
@@ -156,8 +199,45 @@ void profile(const std::string& path, double budget, int repetitions) {
 
 }  // namespace
 
+// The readings in the JSON form of Google Benchmark's output, for the plot.
+void writeJson(const char* file, const std::vector<std::pair<int, Readings>>& results) {
+  std::FILE* out = std::fopen(file, "w");
+  if (out == nullptr) return;
+  std::fprintf(out, "{\"benchmarks\": [\n");
+  const char* separator = "";
+  for (const auto& [entries, r] : results) {
+    const std::pair<const char*, double> readings[] = {{"library", r.library},
+                                                       {"straightforward", r.straightforward},
+                                                       {"reference", r.reference},
+                                                       {"readBytes", r.readBytes},
+                                                       {"simdParse", r.simdParse}};
+    for (const auto& [name, time] : readings) {
+      std::fprintf(out,
+                   "%s  {\"name\": \"%s/%d\", \"run_name\": \"%s/%d\", \"real_time\": %.3f, "
+                   "\"time_unit\": \"us\"}",
+                   separator, name, entries, name, entries, time);
+      separator = ",\n";
+    }
+  }
+  std::fprintf(out, "\n]}\n");
+  std::fclose(out);
+}
+
+// --quick: a short run that only shows that the program works.
+// --json FILE: the readings also as JSON, for bench/plot_figures.py.
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  bool quick = false;
+  const char* json = nullptr;
+  for (int index = 1; index < argc; ++index) {
+    if (std::strcmp(argv[index], "--quick") == 0) {
+      quick = true;
+    } else if (std::strcmp(argv[index], "--json") == 0 && index + 1 < argc) {
+      json = argv[++index];
+    } else {
+      std::fprintf(stderr, "usage: lookup_timing [--quick] [--json FILE]\n");
+      return 2;
+    }
+  }
   const double budget = quick ? 0.005 : 0.3;
   const int repetitions = quick ? 1 : 5;
   std::printf("simdjson kernel: %s\n\n", simdjson::get_active_implementation()->name().c_str());
@@ -165,16 +245,20 @@ int main(int argc, char** argv) {
       "| entries | library | straightforward | reference | floor | lib/straight | ref/straight "
       "| floor/straight |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<std::string> paths;
+  std::vector<std::pair<int, Readings>> results;
   for (const int entries : kSizes) {
     paths.push_back(writeConfig(entries));
     const Readings r = measure(paths.back(), entries / 2, budget, repetitions);
+    results.emplace_back(entries, r);
     std::printf("| %d | %.1f µs | %.1f µs | %.1f µs | %.1f µs | %.3f | %.3f | %.3f |\n", entries,
-                r.library, r.straightforward, r.reference, r.floor, r.library / r.straightforward,
-                r.reference / r.straightforward, r.floor / r.straightforward);
+                r.library, r.straightforward, r.reference, r.floor(), r.library / r.straightforward,
+                r.reference / r.straightforward, r.floor() / r.straightforward);
     std::fflush(stdout);
   }
+  if (json != nullptr) writeJson(json, results);
   profile(paths[0], budget, repetitions);
   profile(paths[2], budget, repetitions);
+  profile(paths[3], budget, repetitions);
   for (const auto& path : paths) std::remove(path.c_str());
   return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Turns the JSON output of lookup_bench (--benchmark_out=FILE) into an SVG
-plot with gnuplot: time per call against entries, both axes logarithmic, for
-the library, the straightforward reading, the bare SIMD parse and the floor
-(reading the bytes plus the bare parse)."""
+"""Turns the JSON output of lookup_bench (--benchmark_out=FILE) or of
+lookup_timing (--json FILE) into an SVG plot with gnuplot: time per call
+against entries, both axes logarithmic, for the library, the straightforward
+reading, the reference reading where it was timed, the bare SIMD parse and the
+floor (reading the bytes plus the bare parse)."""
 
 import argparse
 import json
@@ -14,6 +15,7 @@ import tempfile
 SERIES = [
     ("library", "library"),
     ("straightforward", "straightforward reading"),
+    ("reference", "reference reading"),
     ("simdParse", "bare SIMD parse"),
     ("floor", "floor: read + bare parse"),
 ]
@@ -40,12 +42,13 @@ def times_by_reading(results):
 
 def plot(times, output, title):
     entries = sorted(times["library"])
+    series = [(key, label) for key, label in SERIES if times.get(key)]
     with tempfile.NamedTemporaryFile("w", suffix=".dat", delete=False) as data:
         for count in entries:
             data.write(" ".join([str(count)] + [str(times[key].get(count, "NaN"))
-                                                for key, _ in SERIES]) + "\n")
+                                                for key, _ in series]) + "\n")
     lines = ", ".join(f"'{data.name}' using 1:{column + 2} with linespoints lw 2 title '{label}'"
-                      for column, (_, label) in enumerate(SERIES))
+                      for column, (_, label) in enumerate(series))
     script = "\n".join([
         "set terminal svg size 720,480 dynamic enhanced font 'sans,12' background '#ffffff'",
         f"set output '{output}'",

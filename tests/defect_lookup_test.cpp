@@ -337,6 +337,48 @@ TEST(DefectFile, ManyThreadsOnOneFileAgreeWithOneThread) {
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
+// What the straightforward caller sees: stream extraction from the file
+// opened in text mode, then the lookup on the whole document.
+Outcome textModeReading(const std::string& path, int code) {
+  return capture(
+      [&](std::string& english, std::string& chinese) {
+        std::ifstream file(path);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return testing_support::documentLookup(text.str(), code, english, chinese);
+      },
+      kKeptEnglish, kKeptChinese);
+}
+
+// Text mode turns CR LF into LF and ends the text at a Ctrl-Z on Windows,
+// which changes names, messages and outcomes; the library reads what the
+// text-mode stream gives on every platform.
+TEST(DefectFile, AnswersAsTheTextModeStreamReadsTheFile) {
+  const std::string entry = "\"3\": {\"cn\": \"短路\", \"en\": \"Short\"}";
+  const std::string contents[] = {
+      "{\r\n  " + entry + "\r\n}\r\n",
+      "{\r\n  " + entry + ",\r\n  \"4\": {\"cn\": \"a\r\nb\", \"en\": \"x\"}\r\n}",
+      "{" + entry + "}\x1A{\"3\": 1}",
+      "{" + entry + ", \x1A\"4\": {}}",
+      "{" + entry + ", \"4\": {\"cn\": \"a\x1A\", \"en\": \"x\"}}",
+      "{\r" + entry + "\r}",
+      "{" + entry + ",\r\n\"4\": {\"cn\": \"x\", \"en\": 1e999}}\r\n",
+  };
+  ScratchDir dir;
+  for (const std::string& content : contents) {
+    const std::string path = dir.write("text-mode.json", content);
+    for (const int code : {3, 4}) {
+      const Outcome library = capture(
+          [&](std::string& english, std::string& chinese) {
+            return transDefectEnumToString(path.c_str(), defect(code), english, chinese);
+          },
+          kKeptEnglish, kKeptChinese);
+      EXPECT_EQ(library, textModeReading(path, code))
+          << ::testing::PrintToString(content) << " code " << code;
+    }
+  }
+}
+
 #ifdef __linux__
 // Runs the probe with argv[0] set to text and returns what it printed.
 std::string runProbeNamed(const std::string& text, const char* path, const char* code) {

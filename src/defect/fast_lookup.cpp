@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -42,13 +43,26 @@ bool lastMember(simdjson::dom::object object, std::string_view name,
 
 }  // namespace
 
+#ifdef _WIN32
+// On Windows a read into pages that were never touched costs more than
+// touching them first, which the zero-filling of the buffer does.
+PaddedBytes::PaddedBytes(std::size_t capacity)
+    : data_(new char[capacity + simdjson::SIMDJSON_PADDING]()), size_(capacity) {}
+#else
+PaddedBytes::PaddedBytes(std::size_t capacity)
+    : data_(new char[capacity + simdjson::SIMDJSON_PADDING]), size_(capacity) {}
+#endif
+
+void PaddedBytes::setSize(std::size_t size) {
+  size_ = std::min(size, size_);
+  std::memset(data_.get() + size_, 0, simdjson::SIMDJSON_PADDING);
+}
+
 PaddedBytes PaddedBytes::read(std::streambuf& input, std::size_t size) {
-  PaddedBytes bytes;
-  bytes.data_.reset(new char[size + simdjson::SIMDJSON_PADDING]);
-  const std::streamsize got = input.sgetn(bytes.data_.get(), static_cast<std::streamsize>(size));
-  bytes.size_ = got > 0 ? static_cast<std::size_t>(got) : 0;
-  std::memset(bytes.data_.get() + bytes.size_, 0, simdjson::SIMDJSON_PADDING);
-  return bytes;
+  return filledBy(size, [&input](char* buffer, std::size_t room) {
+    const std::streamsize got = input.sgetn(buffer, static_cast<std::streamsize>(room));
+    return got > 0 ? static_cast<std::size_t>(got) : std::size_t{0};
+  });
 }
 
 namespace {

@@ -25,7 +25,21 @@ class PaddedBytes {
   // taken, or less where it ends sooner (a text-mode stream or a shrunk file).
   static PaddedBytes read(std::streambuf& input, std::size_t size);
 
+  // Lets fill write up to size bytes into the buffer, fill(buffer, size), and
+  // keeps as many as it returns.
+  template <typename Fill>
+  static PaddedBytes filledBy(std::size_t size, Fill&& fill) {
+    PaddedBytes bytes(size);
+    bytes.setSize(fill(bytes.data_.get(), size));
+    return bytes;
+  }
+
  private:
+  PaddedBytes() = default;
+  explicit PaddedBytes(std::size_t capacity);
+  // Keeps size bytes and zeroes the padding after them.
+  void setSize(std::size_t size);
+
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
 };

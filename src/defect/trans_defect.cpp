@@ -6,6 +6,7 @@
 
 #ifdef PCBTRANS_FAST_PATH
 #include "defect/fast_lookup.h"
+#include "support/whole_file.h"
 #endif
 
 bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
@@ -20,8 +21,10 @@ bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
   // some FUSE file systems) may still have content, which only reading to its
   // end finds; an empty file costs nothing on that road either.
   if (file.regular && file.size > 0 && file.size <= pcbtrans::kFastPathMaxBytes) {
-    const auto bytes =
-        pcbtrans::PaddedBytes::read(*file.stream.rdbuf(), static_cast<std::size_t>(file.size));
+    const auto bytes = pcbtrans::PaddedBytes::filledBy(
+        static_cast<std::size_t>(file.size), [&file](char* buffer, std::size_t size) {
+          return pcbtrans::readWholeFile(file, buffer, size);
+        });
     file.stream.close();
     return pcbtrans::lookupDefectBytes(bytes, code, englishName, chineseName);
   }

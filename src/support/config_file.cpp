@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Jornalix.h"
+#include "support/stream_descriptor.h"
 #include "support/utf8_to_ansi.h"
 
 namespace pcbtrans {
@@ -21,18 +22,16 @@ using FileStatus = struct _stat64;
 using FileStatus = struct stat;
 #endif
 
-#if defined(__GLIBCXX__) && !defined(_WIN32)
-// libstdc++ keeps the descriptor of an open file stream in a protected member.
-// Asking the descriptor is cheaper than a second path lookup, and it describes
-// the very file that was opened.
-class DescriptorOf : public std::filebuf {
- public:
-  static int of(std::filebuf& buffer) { return (buffer.*&DescriptorOf::_M_file).fd(); }
-};
-
+#ifdef __GLIBCXX__
+#ifdef _WIN32
+bool statusOf(std::ifstream& stream, const char*, FileStatus& status) {
+  return _fstat64(DescriptorOf::of(*stream.rdbuf()), &status) == 0;
+}
+#else
 bool statusOf(std::ifstream& stream, const char*, FileStatus& status) {
   return ::fstat(DescriptorOf::of(*stream.rdbuf()), &status) == 0;
 }
+#endif
 #elif defined(_WIN32)
 bool statusOf(std::ifstream&, const char* path, FileStatus& status) {
   return _stat64(path, &status) == 0;

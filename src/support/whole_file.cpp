@@ -1,0 +1,69 @@
+#include "support/whole_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ios>
+
+#if defined(_WIN32) && defined(__GLIBCXX__)
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+#include "support/stream_descriptor.h"
+#endif
+
+namespace pcbtrans {
+namespace {
+
+std::size_t readThroughStream(ConfigFile& file, char* buffer, std::size_t size) {
+  const std::streamsize got =
+      file.stream.rdbuf()->sgetn(buffer, static_cast<std::streamsize>(size));
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+#if defined(_WIN32) && defined(__GLIBCXX__)
+// Reads from the descriptor until size bytes or the end; false on an error.
+bool readUntranslated(int descriptor, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const std::size_t chunk = std::min<std::size_t>(size - got, 1u << 30);
+    const int read = _read(descriptor, buffer + got, static_cast<unsigned>(chunk));
+    if (read < 0) return false;
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+#if defined(_WIN32) && defined(__GLIBCXX__)
+// Text mode changes a file's bytes only where they hold a carriage return
+// (CR LF becomes LF) or a Ctrl-Z (the end of the text), and translating costs
+// more than reading. So the bytes are read untranslated first, and read again
+// through the stream only when they hold either; the stream has read nothing
+// before, so it starts at the first byte with its text mode as it was.
+std::size_t readWholeFile(ConfigFile& file, char* buffer, std::size_t size) {
+  const int descriptor = DescriptorOf::of(*file.stream.rdbuf());
+  const int previousMode = _setmode(descriptor, _O_BINARY);
+  if (previousMode == -1) return readThroughStream(file, buffer, size);
+  std::size_t got = 0;
+  const bool read = readUntranslated(descriptor, buffer, size, got);
+  _setmode(descriptor, previousMode);
+  const bool translated = previousMode != _O_BINARY && (std::memchr(buffer, '\r', got) != nullptr ||
+                                                        std::memchr(buffer, 0x1A, got) != nullptr);
+  if (read && !translated) return got;
+  if (_lseeki64(descriptor, 0, SEEK_SET) != 0) {
+    throw std::ios_base::failure("cannot read the configuration file again from its start");
+  }
+  return readThroughStream(file, buffer, size);
+}
+#else
+std::size_t readWholeFile(ConfigFile& file, char* buffer, std::size_t size) {
+  return readThroughStream(file, buffer, size);
+}
+#endif
+
+}  // namespace pcbtrans
