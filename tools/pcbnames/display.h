@@ -27,6 +27,10 @@ bool isBlank(std::string_view text);
 // plus its value, which matches no character.
 std::u32string codePointsOf(std::string_view text);
 
+// Appends a code point as UTF-8; one of codePointsOf's ill-formed bytes as
+// the byte itself.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // Whether a code point shows as nothing or as a mere gap: white space,
 // zero-width characters, the byte-order mark.
 bool isInvisible(char32_t codePoint);

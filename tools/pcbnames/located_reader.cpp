@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "display.h"
+
 namespace pcbnames {
 
 const char* kindName(Kind kind) {
@@ -32,24 +34,6 @@ struct OverflowFound {};
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-void appendUtf8(std::string& out, unsigned long codePoint) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
 }
 
 class Reader {
@@ -272,7 +256,7 @@ class Reader {
             const unsigned long low = readHex4();
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
           }
-          appendUtf8(value, codePoint);
+          appendUtf8(value, static_cast<char32_t>(codePoint));
           break;
         }
         default:
