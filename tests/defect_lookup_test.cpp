@@ -363,6 +363,15 @@ TEST(DefectFile, AnswersAsTheTextModeStreamReadsTheFile) {
       "{" + entry + ", \"4\": {\"cn\": \"a\x1A\", \"en\": \"x\"}}",
       "{\r" + entry + "\r}",
       "{" + entry + ",\r\n\"4\": {\"cn\": \"x\", \"en\": 1e999}}\r\n",
+      // Far into the file, at every offset within a word of eight bytes.
+      "{" + entry + "," + std::string(5000, ' ') + "\"4\": {\"cn\": \"a\r\nb\", \"en\": \"x\"}}",
+      "{" + entry + "," + std::string(5001, ' ') + "\"4\": {\"cn\": \"a\r\nb\", \"en\": \"x\"}}",
+      "{" + entry + "," + std::string(5002, ' ') + "\"4\": {\"cn\": \"a\r\nb\", \"en\": \"x\"}}",
+      "{" + entry + "," + std::string(5003, ' ') + "\"4\": {\"cn\": \"a\x1A\", \"en\": \"x\"}}",
+      "{" + entry + "," + std::string(5004, ' ') + "\"4\": {\"cn\": \"a\x1A\", \"en\": \"x\"}}",
+      "{" + entry + "," + std::string(5005, ' ') + "\"4\": {\"cn\": \"a\r\nb\", \"en\": \"x\"}}",
+      "{" + entry + "," + std::string(5006, ' ') + "\"4\": {\"cn\": \"a\r\nb\", \"en\": \"x\"}}",
+      "{" + entry + "," + std::string(5007, ' ') + "\"4\": {\"cn\": \"a\x1A\", \"en\": \"x\"}}",
   };
   ScratchDir dir;
   for (const std::string& content : contents) {

@@ -43,15 +43,15 @@ bool lastMember(simdjson::dom::object object, std::string_view name,
 
 }  // namespace
 
+PaddedBytes::PaddedBytes(std::size_t capacity)
+    : data_(new char[capacity + simdjson::SIMDJSON_PADDING]), size_(capacity) {
 #ifdef _WIN32
-// On Windows a read into pages that were never touched costs more than
-// touching them first, which the zero-filling of the buffer does.
-PaddedBytes::PaddedBytes(std::size_t capacity)
-    : data_(new char[capacity + simdjson::SIMDJSON_PADDING]()), size_(capacity) {}
-#else
-PaddedBytes::PaddedBytes(std::size_t capacity)
-    : data_(new char[capacity + simdjson::SIMDJSON_PADDING]), size_(capacity) {}
+  // On Windows a read into pages that were never touched costs more than
+  // touching each of them first.
+  constexpr std::size_t kPage = 4096;
+  for (std::size_t at = 0; at < capacity; at += kPage) data_[at] = 0;
 #endif
+}
 
 void PaddedBytes::setSize(std::size_t size) {
   size_ = std::min(size, size_);

@@ -1,6 +1,7 @@
 #include "support/whole_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <ios>
 
@@ -23,6 +24,28 @@ std::size_t readThroughStream(ConfigFile& file, char* buffer, std::size_t size) 
 }
 
 #if defined(_WIN32) && defined(__GLIBCXX__)
+// Whether bytes hold a carriage return or a Ctrl-Z, eight bytes at a time:
+// the C runtime's memchr goes byte by byte, and a file is scanned whole.
+bool holdsTranslatedByte(const char* bytes, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  // Whether any byte of word equals the byte repeated in pattern.
+  const auto holds = [](std::uint64_t word, std::uint64_t pattern) {
+    const std::uint64_t difference = word ^ pattern;
+    return ((difference - kOnes) & ~difference & kHighs) != 0;
+  };
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + at, sizeof word);
+    if (holds(word, kOnes * '\r') || holds(word, kOnes * 0x1A)) return true;
+  }
+  for (; at < size; ++at) {
+    if (bytes[at] == '\r' || bytes[at] == 0x1A) return true;
+  }
+  return false;
+}
+
 // Reads from the descriptor until size bytes or the end; false on an error.
 bool readUntranslated(int descriptor, char* buffer, std::size_t size, std::size_t& got) {
   got = 0;
@@ -52,8 +75,7 @@ std::size_t readWholeFile(ConfigFile& file, char* buffer, std::size_t size) {
   std::size_t got = 0;
   const bool read = readUntranslated(descriptor, buffer, size, got);
   _setmode(descriptor, previousMode);
-  const bool translated = previousMode != _O_BINARY && (std::memchr(buffer, '\r', got) != nullptr ||
-                                                        std::memchr(buffer, 0x1A, got) != nullptr);
+  const bool translated = previousMode != _O_BINARY && holdsTranslatedByte(buffer, got);
   if (read && !translated) return got;
   if (_lseeki64(descriptor, 0, SEEK_SET) != 0) {
     throw std::ios_base::failure("cannot read the configuration file again from its start");
