@@ -20,12 +20,8 @@
 #include "defect/defect_names.h"
 #include "defect/fast_lookup.h"
 #include "pcbtrans.h"
-#include "support/stream_descriptor.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include "support/config_file.h"
+#include "support/whole_file.h"
 
 namespace {
 
@@ -81,20 +77,6 @@ std::string readThroughStream(const std::string& path, std::ios::openmode mode) 
   const auto got = file.rdbuf()->sgetn(&bytes[0], static_cast<std::streamsize>(status.st_size));
   bytes.resize(static_cast<std::size_t>(got > 0 ? got : 0));
   return bytes;
-}
-
-// What the library's fast path reads: the file's bytes without the
-// translation of text mode where that changes nothing.
-std::size_t readUntranslated(std::ifstream& file, char* buffer, std::size_t size) {
-#if defined(_WIN32) && defined(__GLIBCXX__)
-  const int descriptor = pcbtrans::DescriptorOf::of(*file.rdbuf());
-  _setmode(descriptor, _O_BINARY);
-  const int got = _read(descriptor, buffer, static_cast<unsigned>(size));
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
-#else
-  const auto got = file.rdbuf()->sgetn(buffer, static_cast<std::streamsize>(size));
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
-#endif
 }
 
 void bareParse(const std::string& bytes) {
@@ -165,14 +147,15 @@ void profile(const std::string& path, double budget, int repetitions) {
        [&] { sink = sink + readThroughStream(path, std::ios::in).size(); }},
       {"open, stat and read whole, binary mode",
        [&] { sink = sink + readThroughStream(path, std::ios::in | std::ios::binary).size(); }},
-      {"open, stat and read whole, untranslated",
+      {"open and read whole as the library does",
        [&] {
-         std::ifstream file(path);
-         struct stat status {};
-         ::stat(path.c_str(), &status);
-         std::unique_ptr<char[]> buffer(new char[status.st_size + 64]());
-         sink =
-             sink + readUntranslated(file, buffer.get(), static_cast<std::size_t>(status.st_size));
+         pcbtrans::ConfigFile file;
+         if (!pcbtrans::openConfigStream(path.c_str(), file)) return;
+         const auto padded = pcbtrans::PaddedBytes::filledBy(
+             static_cast<std::size_t>(file.size), [&file](char* buffer, std::size_t size) {
+               return pcbtrans::readWholeFile(file, buffer, size);
+             });
+         sink = sink + padded.size();
        }},
       {"parse with a new parser", [&] { bareParse(bytes); }},
       {"fast path on bytes in memory",

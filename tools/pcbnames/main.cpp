@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -19,7 +18,6 @@
 #include "codes.h"
 #include "config_reader.h"
 #include "display.h"
-#include "encoding_hint.h"
 #include "output.h"
 #include "pcbtrans.h"
 #include "standard_output.h"
