@@ -12,12 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ill_formed_utf8.h"
 #include "pcbtrans.h"
 #include "test_support.h"
 #include "thread_locale.h"
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "best_fit.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -134,6 +137,68 @@ TEST(ConfigOpen, UnrepresentableCharacterNeverOpensADecoy) {
     ASSERT_EQ(entries.size(), 1u) << name;
     EXPECT_EQ(entries[0].message, "Open " + folder + name + " failed!");
   }
+}
+
+// Bytes that are not UTF-8 name no characters. Replacing them with U+FFFD,
+// which GB18030 can write, would open a file that the caller never named; a
+// decoy with one to four of them in their place stands ready.
+class IllFormedPathTest : public ::testing::TestWithParam<testing_support::IllFormedUtf8> {};
+
+TEST_P(IllFormedPathTest, NeverOpensADecoy) {
+  testing_support::ThreadLocale locale("zh_CN.GB18030");
+  REQUIRE_LOCALE(locale, "zh_CN.GB18030");
+  ScratchDir dir;
+  const std::string folder = dir.path().string() + "/";
+  std::string replacements;
+  for (int count = 1; count <= 4; ++count) {
+    replacements += "\x84\x31\xA4\x37";
+    testing_support::writeBytes(folder + "cfg" + replacements + "x.json", kEntry);
+  }
+  const std::string path = folder + "cfg" + GetParam().bytes + "x.json";
+  std::string english = "kept", chinese = "kept";
+  LogWatch log;
+  EXPECT_FALSE(transDefectEnumToString(path.c_str(), defect(3), english, chinese));
+  EXPECT_EQ(english, "kept");
+  EXPECT_EQ(chinese, "kept");
+  const auto entries = log.newEntries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].message, "Open " + path + " failed!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, IllFormedPathTest,
+                         ::testing::ValuesIn(testing_support::illFormedUtf8Cases()),
+                         [](const ::testing::TestParamInfo<testing_support::IllFormedUtf8>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The converter writes its output in chunks; a path far longer than one of
+// them still converts whole.
+TEST(ConfigOpen, LongGb18030PathOpensThroughItsUtf8PathAtTheSecondAttempt) {
+  testing_support::ThreadLocale locale("zh_CN.GB18030");
+  REQUIRE_LOCALE(locale, "zh_CN.GB18030");
+  ScratchDir dir;
+  std::string onDisk = dir.path().string();
+  std::string utf8 = onDisk;
+  std::string gb18030Folder, utf8Folder;
+  for (int i = 0; i < 10; ++i) {
+    gb18030Folder += "\xC8\xB1\xCF\xDD\xC3\xFB\xB3\xC6";  // 缺陷名称
+    utf8Folder += "缺陷名称";
+  }
+  std::size_t converted = 0;
+  for (int depth = 0; depth < 4; ++depth) {
+    onDisk += "/" + gb18030Folder;
+    utf8 += "/" + utf8Folder;
+    converted += 1 + gb18030Folder.size();
+    std::filesystem::create_directory(onDisk);
+  }
+  ASSERT_GT(converted, 300u);
+  testing_support::writeBytes(onDisk + "/\xC8\xB1\xCF\xDD.json", kEntry);
+  std::string english, chinese;
+  LogWatch log;
+  EXPECT_TRUE(transDefectEnumToString((utf8 + "/缺陷.json").c_str(), defect(3), english, chinese));
+  EXPECT_EQ(english, "Short");
+  EXPECT_EQ(chinese, "短路");
+  EXPECT_TRUE(log.newEntries().empty());
 }
 
 // Another thread replacing the global locale while paths are converted must
@@ -267,6 +332,32 @@ TEST_F(CodePage936Open, CharacterTheCodePageLacksFailsAndTheEntryHoldsTheUtf8Byt
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].tag, "transDefectEnumToString");
   EXPECT_EQ(entries[0].message, "Open " + path + " failed!");
+}
+
+// A look-alike in place of a character that the code page lacks would open a
+// file that the caller never named; the test asks Windows which characters
+// the active code page would map so, and lays a decoy for each.
+TEST(BestFitOpen, NoLookAlikeOpensADecoy) {
+  EXPECT_REQUESTED_CODE_PAGE();
+  const auto characters = testing_support::bestFitCharacters(12);
+  ASSERT_FALSE(characters.empty()) << "code page " << GetACP() << " has no best-fit mapping";
+  ScratchDir dir;
+  const std::string folder = dir.path().string() + "\\";
+  for (const auto& character : characters) {
+    testing_support::writeBytes(folder + "cfg" + character.ansi + "x.json", kEntry);
+  }
+  for (const auto& character : characters) {
+    const std::string path = folder + "cfg" + character.utf8 + "x.json";
+    std::string english = "kept", chinese = "kept";
+    LogWatch log;
+    EXPECT_FALSE(transDefectEnumToString(path.c_str(), defect(3), english, chinese))
+        << "code page " << GetACP() << " opened cfg" << character.ansi << "x.json";
+    EXPECT_EQ(english, "kept");
+    EXPECT_EQ(chinese, "kept");
+    const auto entries = log.newEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].message, "Open " + path + " failed!");
+  }
 }
 #endif
 

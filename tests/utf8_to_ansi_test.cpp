@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ill_formed_utf8.h"
 #include "support/utf8_to_ansi.h"
 #include "thread_locale.h"
 
@@ -20,7 +21,31 @@ TEST(Utf8ToAnsi, Utf8LocaleKeepsTheBytes) {
   REQUIRE_LOCALE(locale, "C.UTF-8");
   EXPECT_EQ(utf8ToAnsi("plain/path.json"), "plain/path.json");
   EXPECT_EQ(utf8ToAnsi("配置/缺陷.json"), "配置/缺陷.json");
+  EXPECT_EQ(utf8ToAnsi("\xF0\x9F\x98\x80/\xF4\x8F\xBF\xBF/\xEF\xBF\xBD"),
+            "\xF0\x9F\x98\x80/\xF4\x8F\xBF\xBF/\xEF\xBF\xBD");
 }
+
+// Bytes that are not well-formed UTF-8 name no characters, so a text with
+// them converts to nothing in every locale, UTF-8 locales included: a U+FFFD
+// in their place could name a file that the caller never meant.
+class IllFormedTest : public ::testing::TestWithParam<testing_support::IllFormedUtf8> {};
+
+TEST_P(IllFormedTest, ConvertsToNothingInEveryLocale) {
+  const std::string text = "cfg" + GetParam().bytes + "x.json";
+  for (const char* name : {"zh_CN.GB18030", "C.UTF-8", "zh_CN.UTF-8", "C"}) {
+    ThreadLocale locale(name);
+    if (!locale.available() && !testing_support::localesRequired()) continue;
+    ASSERT_TRUE(locale.available()) << "no locale " << name;
+    EXPECT_EQ(utf8ToAnsi(text.c_str()), "") << name;
+    EXPECT_EQ(utf8ToAnsi(("dir/" + GetParam().bytes).c_str()), "") << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, IllFormedTest,
+                         ::testing::ValuesIn(testing_support::illFormedUtf8Cases()),
+                         [](const ::testing::TestParamInfo<testing_support::IllFormedUtf8>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct Conversion {
   const char* utf8;
@@ -45,18 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Conversion{"缺陷/名称.json", "\xC8\xB1\xCF\xDD/\xC3\xFB\xB3\xC6.json"},
                       // Every Unicode character exists in GB18030, an emoji included.
                       Conversion{"\xF0\x9F\x98\x80", "\x94\x39\xFC\x36"},
-                      // An ill-formed sequence becomes U+FFFD, which GB18030 writes as 84 31 A4 37;
-                      // a truncated sequence is replaced as a whole.
-                      Conversion{"a\xFF"
+                      // U+FFFD itself is a character like any other.
+                      Conversion{"a\xEF\xBF\xBD"
                                  "b",
                                  "a\x84\x31\xA4\x37"
-                                 "b"},
-                      Conversion{"a\xE7\xBC"
-                                 "b",
-                                 "a\x84\x31\xA4\x37"
-                                 "b"},
-                      Conversion{"\xED\xA0\x80",
-                                 "\x84\x31\xA4\x37\x84\x31\xA4\x37\x84\x31\xA4\x37"}));
+                                 "b"}));
 
 // A stand-in character would be an ordinary file-name character, so a text
 // with a character that the character set lacks converts to nothing at all,

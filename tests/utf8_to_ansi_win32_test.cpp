@@ -1,9 +1,12 @@
-// The conversion on Windows, run where the active code page is 936.
+// The conversion on Windows, run where the active code page is 936, and the
+// best-fit cases at any code page.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
+#include "best_fit.h"
+#include "ill_formed_utf8.h"
 #include "support/utf8_to_ansi.h"
 
 namespace {
@@ -27,17 +30,32 @@ TEST_F(CodePage936Test, ConvertsUtf8ToTheCodePage) {
   EXPECT_EQ(utf8ToAnsi("缺陷\\名称.json"), "\xC8\xB1\xCF\xDD\\\xC3\xFB\xB3\xC6.json");
 }
 
-TEST_F(CodePage936Test, WhatTheCodePageLacksBecomesItsDefaultCharacter) {
-  // An emoji is two UTF-16 units; Wine writes a default character for each of
-  // them, Windows one for the pair.
-  const std::string emoji = utf8ToAnsi(
-      "a\xF0\x9F\x98\x80"
-      "b");
-  EXPECT_TRUE(emoji == "a?b" || emoji == "a??b") << emoji;
-  // An ill-formed sequence becomes U+FFFD, which code page 936 lacks as well.
-  EXPECT_EQ(utf8ToAnsi("a\xFF"
+// A default character or a look-alike in place of a character that the code
+// page lacks could name a file that the caller never meant.
+TEST_F(CodePage936Test, WhatTheCodePageLacksConvertsToNothing) {
+  EXPECT_EQ(utf8ToAnsi("a\xF0\x9F\x98\x80"
                        "b"),
-            "a?b");
+            "");
+  EXPECT_EQ(utf8ToAnsi("cfg\xC2\xAD"
+                       "x.json"),
+            "");
+}
+
+// Ill-formed bytes fail the conversion instead of becoming U+FFFD.
+TEST_F(CodePage936Test, IllFormedUtf8ConvertsToNothing) {
+  for (const auto& sequence : testing_support::illFormedUtf8Cases()) {
+    EXPECT_EQ(utf8ToAnsi(("cfg" + sequence.bytes + "x.json").c_str()), "") << sequence.name;
+  }
+}
+
+TEST(BestFitConversion, EveryCharacterThatWouldBeBestFitConvertsToNothing) {
+  EXPECT_REQUESTED_CODE_PAGE();
+  const auto characters = testing_support::bestFitCharacters(64);
+  ASSERT_FALSE(characters.empty()) << "code page " << GetACP() << " has no best-fit mapping";
+  for (const auto& character : characters) {
+    EXPECT_EQ(utf8ToAnsi(("cfg" + character.utf8 + "x.json").c_str()), "")
+        << "code page " << GetACP() << " maps it to " << character.ansi;
+  }
 }
 
 }  // namespace

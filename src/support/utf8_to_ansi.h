@@ -8,11 +8,13 @@
 
 namespace pcbtrans {
 
-// Ill-formed UTF-8 becomes whatever U+FFFD becomes. On Windows a character
-// that the code page lacks becomes its default character, which no file name
-// can hold; elsewhere the default character could name a file, so such a text
-// converts to nothing. Returns an empty string for a null or empty text and
-// whenever no faithful conversion is possible: an empty path opens no file.
+// Converts exactly or not at all. A text that is not well-formed UTF-8, or
+// that holds a character the target encoding lacks, converts to an empty
+// string: any stand-in (U+FFFD, a default character such as "?", a best-fit
+// look-alike such as "-" for a soft hyphen) could name a file that the caller
+// never meant, while an empty path opens no file. Where the target encoding is
+// UTF-8 itself, a well-formed text converts to the same bytes. A null or empty
+// text also gives an empty string.
 std::string utf8ToAnsi(const char* text);
 
 }  // namespace pcbtrans

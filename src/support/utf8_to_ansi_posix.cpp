@@ -68,33 +68,17 @@ size_t wellFormedLength(const unsigned char* text, size_t length) {
   return fittingPrefix(text, length, shape) == shape.length ? shape.length : 0;
 }
 
-// Length of the ill-formed sequence at the start of text: the longest prefix
-// that could begin a well-formed one, which becomes a single U+FFFD as in the
-// Windows conversion.
-size_t illFormedLength(const unsigned char* text, size_t length) {
-  const SequenceShape shape = shapeOf(text[0]);
-  if (shape.length == 0) return 1;
-  return fittingPrefix(text, length, shape);
-}
-
-// The same text with every ill-formed sequence replaced by U+FFFD.
-std::string wellFormedUtf8(const char* text) {
+// Whether text, of length bytes, is well-formed UTF-8 throughout. Ill-formed
+// bytes name no character, so such a text is no UTF-8 path at all.
+bool isWellFormedUtf8(const char* text, size_t length) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  const size_t length = std::strlen(text);
-  std::string result;
-  result.reserve(length);
   size_t at = 0;
   while (at < length) {
     const size_t good = wellFormedLength(bytes + at, length - at);
-    if (good > 0) {
-      result.append(text + at, good);
-      at += good;
-    } else {
-      result += "\xEF\xBF\xBD";
-      at += illFormedLength(bytes + at, length - at);
-    }
+    if (good == 0) return false;
+    at += good;
   }
-  return result;
+  return true;
 }
 
 class Converter {
@@ -111,7 +95,7 @@ class Converter {
     return handle_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
   }
 
-  // Converts the whole well-formed input. Fails, so that no partial or
+  // Converts the whole of input, which is well-formed. Fails, so that no partial or
   // substituted conversion is ever used as a path, when iconv fails, and also
   // when the target lacks a character: a stand-in such as "?" is an ordinary
   // file-name character here and could name a file that the caller never meant.
@@ -154,10 +138,11 @@ class Converter {
 
 std::string utf8ToAnsi(const char* text) {
   if (text == nullptr || text[0] == '\0') return std::string();
+  std::string input(text);
+  if (!isWellFormedUtf8(input.data(), input.size())) return std::string();
   const std::string codeset = currentCodeset();
-  if (isUtf8Name(codeset)) return std::string(text);
+  if (isUtf8Name(codeset)) return input;
 
-  const std::string input = wellFormedUtf8(text);
   Converter converter(codeset);
   std::string output;
   if (!converter.valid() || !converter.convert(input, output)) return std::string();
