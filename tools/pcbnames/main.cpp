@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "analysis.h"
 #include "check.h"
 #include "codes.h"
+#include "command_line.h"
 #include "config_reader.h"
 #include "display.h"
 #include "output.h"
@@ -250,7 +252,12 @@ int main(int argc, char** argv) {
   pcbnames::StandardOutput output;
   int exitCode = kUsageOrFileError;
   try {
-    exitCode = run(argc, argv);
+    if (auto arguments = pcbnames::commandLineArguments(argc, argv)) {
+      pcbnames::ArgumentVector vector(std::move(*arguments));
+      exitCode = run(vector.count(), vector.values());
+    } else {
+      std::cerr << "pcbnames: an argument is not valid Unicode\n";
+    }
   } catch (const std::exception& e) {
     std::cerr << "pcbnames: " << e.what() << '\n';
   } catch (...) {
