@@ -35,9 +35,11 @@ void appendEscaped(std::string& line, const std::string& text) {
 
 std::string formatLogLine(std::chrono::system_clock::time_point when, const std::string& tag,
                           const std::string& message) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  // The second rounded down, so that the milliseconds count up from it.
+  const auto second = std::chrono::floor<std::chrono::seconds>(when);
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(second);
   const auto milliseconds =
-      std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
+      std::chrono::duration_cast<std::chrono::milliseconds>(when - second).count();
   std::tm utc{};
 #ifdef _WIN32
   gmtime_s(&utc, &seconds);
@@ -46,8 +48,7 @@ std::string formatLogLine(std::chrono::system_clock::time_point when, const std:
 #endif
   char stamp[40];
   const auto length = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
-  std::snprintf(stamp + length, sizeof stamp - length, ".%03dZ",
-                static_cast<int>(milliseconds < 0 ? milliseconds + 1000 : milliseconds));
+  std::snprintf(stamp + length, sizeof stamp - length, ".%03dZ", static_cast<int>(milliseconds));
 
   std::string line;
   line.reserve(tag.size() + message.size() + 40);

@@ -1,10 +1,12 @@
 // The logging component itself, writing real files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Jornalix.h"
@@ -56,6 +58,36 @@ TEST(JornalixComponent, ControlCharactersCannotForgeAnEntry) {
   const auto entry = parseLogLine(lines[0]);
   EXPECT_EQ(entry.tag, "tag\nwith break");
   EXPECT_EQ(entry.message, forged);
+}
+
+// The raw line, as a reader of the log file sees it: every control character
+// written as an escape, none of them as itself.
+TEST(JornalixComponent, EveryControlCharacterReachesTheLineEscaped) {
+  ScratchDir dir;
+  const std::string log = (dir.path() / "app.log").string();
+  std::vector<std::pair<char, std::string>> escapes;
+  for (int byte = 0; byte < 0x20; ++byte) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+    escapes.emplace_back(static_cast<char>(byte), hex);
+  }
+  escapes[static_cast<int>('\t')].second = "\\t";
+  escapes[static_cast<int>('\n')].second = "\\n";
+  escapes[static_cast<int>('\r')].second = "\\r";
+  escapes.emplace_back('\x7F', "\\x7F");
+  escapes.emplace_back('\\', "\\\\");
+
+  for (const auto& [raw, escaped] : escapes) {
+    Jornalix::put(log, std::string("t") + raw + "g", std::string("<") + raw + ">");
+  }
+  const auto lines = readLines(log);
+  ASSERT_EQ(lines.size(), escapes.size());
+  for (std::size_t i = 0; i < escapes.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::string body = line.substr(line.find(" [") + 1);
+    EXPECT_EQ(body, "[t" + escapes[i].second + "g] <" + escapes[i].second + ">")
+        << "byte " << static_cast<int>(static_cast<unsigned char>(escapes[i].first));
+  }
 }
 
 TEST(JornalixComponent, KeepsUtf8TextAsItIs) {
