@@ -63,8 +63,14 @@ PCBTRANS_API bool transPCBStatusEnumToString(PCBStatus status, std::string& engl
 // - false: a name is missing; "Unkonwn" / "未配置缺陷名" stand in its place.
 // - false, both strings untouched: the file cannot be opened; one entry goes
 //   to the diagnostic log "DebugMessage/Velquorin.log".
-// A malformed file or a name that is not a JSON string raises the JSON
-// library's parse_error (101), out_of_range (406) or type_error (302).
+// Exceptions, none of them caught, each after the file is closed:
+// - nlohmann::detail::parse_error (101) for a malformed file,
+//   out_of_range (406) for a number too large, type_error (302) for a name
+//   that is not a JSON string;
+// - std::ios_base::failure for a read error inside the file (a device error,
+//   a named pipe whose writer fails), as the standard streams raise it;
+// - std::bad_alloc when memory runs out;
+// - whatever the logging component throws while it takes the entry.
 PCBTRANS_API bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
                                           std::string& englishName, std::string& chineseName);
 

@@ -84,6 +84,22 @@ std::vector<DefectCase> lookupCases() {
              "新"),
       answer("RepeatedRootKeyLaterNotObject", R"({"3": {"cn": "旧", "en": "Old"}, "3": 7})", 3,
              false, kNoEnglish, kNoChinese),
+      answer("RepeatedRootKeyReplacesTheWholeEntry",
+             R"({"3": {"cn": "旧", "en": "Old"}, "3": {"en": "New"}})", 3, false, "New",
+             kNoChinese),
+      // Content after the value, and a name that is not a string, take every
+      // build to the reference reading, where names match just as exactly.
+      answer("RepeatedRootKeyReplacesTheWholeEntryBeforeTrailingContent",
+             R"({"3": {"cn": "旧", "en": "Old"}, "3": {"en": "New"}} ])", 3, false, "New",
+             kNoChinese),
+      answer(
+          "LookAlikeNamesBeforeTrailingContent",
+          R"({"3": {"cn": "C", "cnx": "x", "cn ": "x", "c": "x", "en": "E", "enx": "y", "en ": "y",
+              "e": "y"}} ])",
+          3, true, "E", "C"),
+      answer("OnlyLookAlikeNamesBeforeTrailingContent",
+             R"({"3": {"cnx": "x", "cn ": "x", "c": "x", "enx": "y", "en ": "y", "e": "y"}} ])", 3,
+             false, kNoEnglish, kNoChinese),
       answer("RepeatedNameLaterWins", R"({"3": {"cn": "旧", "cn": "新", "en": "New"}})", 3, true,
              "New", "新"),
       answer("RepeatedNameLaterIsString", R"({"3": {"cn": 5, "cn": "新", "en": "New"}})", 3, true,
@@ -170,6 +186,9 @@ std::vector<DefectCase> lookupCases() {
              "短路"),
       throws("EnglishIsArrayWithoutChinese", R"({"3": {"en": [1]}})", 3, Thrown::kTypeError,
              "[json.exception.type_error.302] type must be string, but is array"),
+      throws("LookAlikeChineseBeforeAnEnglishThatIsNotAString",
+             R"({"3": {"cnx": "x", "cn ": "x", "c": "x", "en": 7}})", 3, Thrown::kTypeError,
+             "[json.exception.type_error.302] type must be string, but is number"),
       throws("ChineseIsFloat", R"({"3": {"cn": 1.5, "en": 2}})", 3, Thrown::kTypeError,
              "[json.exception.type_error.302] type must be string, but is number"),
   };

@@ -366,18 +366,28 @@ TEST_F(PcbnamesCommandTest, DefectAnswersEveryCode) {
   EXPECT_NE(messages.output.find(
                 "code 1: [json.exception.type_error.302] type must be string, but is number"),
             std::string::npos);
-  EXPECT_EQ(runPcbnames("defect " + path + " 3 2").exitCode, 1);
+  // Named 0, fallen back 1, thrown 2: the worst stands, whatever comes after.
+  const std::vector<std::pair<std::string, int>> worst = {
+      {"3", 0}, {"3 2", 1}, {"2 3", 1}, {"1 2", 2}, {"1 3", 2}, {"2 1", 2}, {"3 1 2 3", 2}};
+  for (const auto& [codes, exitCode] : worst) {
+    EXPECT_EQ(runPcbnames("defect " + path + " " + codes + " 2>/dev/null").exitCode, exitCode)
+        << codes;
+  }
 }
 
 // check, list and defect open a file alike and report a failure in the same
 // words, with the path quoted so that an empty or odd one shows.
 TEST_F(PcbnamesCommandTest, OpenFailuresAreTheSameForEveryCommand) {
   const std::string folder = dir_.path().string();
+  // The C locale cannot convert this name, so the second attempt fails
+  // otherwise than the first; the reason is the first attempt's.
+  std::filesystem::create_directory(folder + "/目录.json");
   const struct {
     std::string path;
     std::string reason;
   } failures[] = {{folder + "/missing.json", "No such file or directory"},
                   {folder, "Is a directory"},
+                  {folder + "/目录.json", "Is a directory"},
                   {"", "No such file or directory"}};
   for (const auto& failure : failures) {
     const std::string quotedPath = "'" + failure.path + "'";
@@ -446,12 +456,17 @@ TEST_F(PcbnamesCommandTest, LostOutputIsAnError) {
 // Control characters in names never break the columns of the text output.
 TEST_F(PcbnamesCommandTest, TextOutputShowsControlCharactersEscaped) {
   const std::string path =
-      write(R"({"1": {"cn": "短\t路", "en": "Sh\nort\u001b[2J\\"}, "2": {"en": "\u009b1m"}})");
+      write(R"({"1": {"cn": "短\t路", "en": "Sh\nort\u001b[2J\\"}, "2": {"en": "\u009b1m"},
+                "3": {"en": "\u007f\u0080\u009f\u00a1"}})");
   EXPECT_EQ(runPcbnames("defect " + path + " 1 2").output,
             "1\tSh\\nort\\x1B[2J\\\\\t短\\t路\n2\t\\u009B1m\t未配置缺陷名\n");
+  // DEL and the C1 range, U+0080 to U+009F, are escaped; U+00A1 is not.
+  EXPECT_EQ(runPcbnames("defect " + path + " 3").output,
+            "3\t\\x7F\\u0080\\u009F\xC2\xA1\t未配置缺陷名\n");
   EXPECT_EQ(runPcbnames("list " + path).output,
             "1\tSh\\nort\\x1B[2J\\\\\t短\\t路\tcomplete\n"
-            "2\t\\u009B1m\t未配置缺陷名\tchinese-missing\n");
+            "2\t\\u009B1m\t未配置缺陷名\tchinese-missing\n"
+            "3\t\\x7F\\u0080\\u009F\xC2\xA1\t未配置缺陷名\tchinese-missing\n");
   const auto list = nlohmann::json::parse(runPcbnames("list --json " + path).output);
   EXPECT_EQ(list["codes"][0]["english"], "Sh\nort\x1b[2J\\");
 }
