@@ -3,9 +3,9 @@
 // - describeOpenFile: what the file that stream has just opened (by path)
 //   is: a directory, a regular file with its length, something else, or
 //   kUnknown where the platform cannot tell.
-// - readWholeFile: up to size bytes from the start of the open stream, which
-//   has read nothing yet, exactly the bytes its text mode gives, and their
-//   number; std::ios_base::failure where a read it started cannot finish.
+// - readWholeFile: reads up to size bytes from the start of the open stream,
+//   which has read nothing yet, exactly as its text mode gives them, and
+//   returns how many came; it may raise std::ios_base::failure.
 // - prepareReadBuffer: makes fresh memory of size bytes ready to be read into;
 //   it may write anything there.
 // file_reading_posix.cpp serves glibc with libstdc++, file_reading_win32.cpp
