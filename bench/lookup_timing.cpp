@@ -13,15 +13,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "defect/defect_names.h"
-#include "defect/fast_lookup.h"
+#include "defect/fast_path.h"
+#include "defect/reference_reading.h"
 #include "pcbtrans.h"
 #include "support/config_file.h"
-#include "support/whole_file.h"
+#include "support/file_reading.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ double microsecondsPerCall(const std::function<void()>& call, double budget, int
 // Keeps a result alive so that the compiler cannot drop the work.
 volatile std::size_t sink = 0;
 
-std::string readThroughStream(const std::string& path, std::ios::openmode mode) {
-  std::ifstream file(path, mode);
+std::string readThroughStream(const std::string& path) {
+  std::ifstream file(path);
   struct stat status {};
   ::stat(path.c_str(), &status);
   std::string bytes(static_cast<std::size_t>(status.st_size) + simdjson::SIMDJSON_PADDING, '\0');
@@ -118,16 +119,16 @@ Readings measure(const std::string& path, int code, double budget, int repetitio
         sink = sink + pcbtrans::lookupDefectStream(file, code, english, chinese);
       },
       budget, repetitions);
-  readings.readBytes = microsecondsPerCall(
-      [&] { sink = sink + readThroughStream(path, std::ios::in).size(); }, budget, repetitions);
-  const std::string bytes = readThroughStream(path, std::ios::in);
+  readings.readBytes = microsecondsPerCall([&] { sink = sink + readThroughStream(path).size(); },
+                                           budget, repetitions);
+  const std::string bytes = readThroughStream(path);
   readings.simdParse = microsecondsPerCall([&] { bareParse(bytes); }, budget, repetitions);
   return readings;
 }
 
 // Where the time of a call goes: the steps of the library's road, one by one.
 void profile(const std::string& path, double budget, int repetitions) {
-  const std::string bytes = readThroughStream(path, std::ios::in);
+  const std::string bytes = readThroughStream(path);
   simdjson::dom::parser kept;
   const struct {
     const char* step;
@@ -144,16 +145,15 @@ void profile(const std::string& path, double budget, int repetitions) {
          sink = sink + static_cast<std::size_t>(::stat(path.c_str(), &status));
        }},
       {"open, stat and read whole, text mode",
-       [&] { sink = sink + readThroughStream(path, std::ios::in).size(); }},
-      {"open, stat and read whole, binary mode",
-       [&] { sink = sink + readThroughStream(path, std::ios::in | std::ios::binary).size(); }},
+       [&] { sink = sink + readThroughStream(path).size(); }},
       {"open and read whole as the library does",
        [&] {
          pcbtrans::ConfigFile file;
-         if (!pcbtrans::openConfigStream(path.c_str(), file)) return;
+         std::error_code openError;
+         if (!pcbtrans::openConfigFile(path.c_str(), file, openError)) return;
          const auto padded = pcbtrans::PaddedBytes::filledBy(
              static_cast<std::size_t>(file.size), [&file](char* buffer, std::size_t size) {
-               return pcbtrans::readWholeFile(file, buffer, size);
+               return pcbtrans::readWholeFile(file.stream, buffer, size);
              });
          sink = sink + padded.size();
        }},

@@ -7,44 +7,28 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "defect/defect_names.h"
-#include "defect/fast_lookup.h"
+#include "defect/fast_path.h"
+#include "defect/reference_reading.h"
 #include "document_lookup.h"
+#include "outcome.h"
 
 namespace {
 
-struct Outcome {
-  int thrown = 0;  // 0 nothing, else the JSON library's exception id
-  bool result = false;
-  std::string english;
-  std::string chinese;
-  std::string what;
+using testing_support::capture;
+using testing_support::Outcome;
 
-  bool operator==(const Outcome& other) const {
-    return thrown == other.thrown && result == other.result && english == other.english &&
-           chinese == other.chinese && what == other.what;
-  }
-};
-
-template <typename Lookup>
-Outcome run(Lookup lookup, bool shared) {
-  Outcome outcome;
-  outcome.english = "english before";
-  outcome.chinese = "chinese before";
-  try {
-    outcome.result = shared ? lookup(outcome.english, outcome.english)
-                            : lookup(outcome.english, outcome.chinese);
-  } catch (const nlohmann::json::exception& e) {
-    outcome.thrown = e.id;
-    outcome.what = e.what();
-  }
-  return outcome;
+// The outcome of lookup on two strings, or on one string as both.
+Outcome run(const std::function<bool(std::string&, std::string&)>& lookup, bool shared) {
+  if (!shared) return capture(lookup, "english before", "chinese before");
+  return capture([&lookup](std::string& english, std::string&) { return lookup(english, english); },
+                 "english before", "chinese before");
 }
 
 // Every run of digits, with a minus sign before it, that fits 32 bits; the
@@ -71,8 +55,8 @@ std::set<std::int32_t> mentionedCodes(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::stringbuf source(text);
-  const auto bytes = pcbtrans::PaddedBytes::read(source, size);
+  const auto bytes = pcbtrans::PaddedBytes::filledBy(
+      size, [&text](char* buffer, std::size_t room) { return text.copy(buffer, room); });
   if (bytes.size() != size || std::memcmp(bytes.data(), text.data(), size) != 0) std::abort();
 
   for (const std::int32_t code : mentionedCodes(text)) {

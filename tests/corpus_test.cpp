@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "defect/defect_names.h"
+#include "defect/reference_reading.h"
 #include "document_lookup.h"
 #include "pcbtrans.h"
 #include "test_support.h"
@@ -21,16 +21,6 @@ using testing_support::capture;
 using testing_support::defect;
 using testing_support::Outcome;
 using testing_support::Thrown;
-
-std::vector<std::filesystem::path> corpusFiles() {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(PCBTRANS_CORPUS_DIR, error)) {
-    if (item.path().extension() == ".json") files.push_back(item.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 Outcome reference(const std::string& bytes, int code) {
   const Outcome expected = capture(
@@ -58,13 +48,7 @@ Outcome library(const std::string& path, int code) {
 
 class CorpusTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    files_ = corpusFiles();
-    if (files_.empty()) {
-      if (std::getenv("PCBTRANS_REQUIRE_CORPUS") != nullptr) FAIL() << "no corpus";
-      GTEST_SKIP() << "corpus not found at " << PCBTRANS_CORPUS_DIR;
-    }
-  }
+  void SetUp() override { testing_support::listCorpusFiles(PCBTRANS_CORPUS_DIR, files_); }
   std::vector<std::filesystem::path> files_;
   testing_support::ScratchDir dir_;
 };

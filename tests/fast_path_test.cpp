@@ -9,14 +9,22 @@
 
 #include <simdjson.h>
 
-#include "defect/fast_lookup.h"
+#include "defect/fast_path.h"
 
 namespace {
+
+// The bytes as the library's lookup fills them: up to size from source.
+pcbtrans::PaddedBytes readPadded(std::streambuf& source, std::size_t size) {
+  return pcbtrans::PaddedBytes::filledBy(size, [&source](char* buffer, std::size_t room) {
+    const std::streamsize got = source.sgetn(buffer, static_cast<std::streamsize>(room));
+    return got > 0 ? static_cast<std::size_t>(got) : std::size_t{0};
+  });
+}
 
 TEST(PaddedBytes, ReadsTheSizeTakenAndPadsWithZeros) {
   const std::string text = std::string(100000, 'x') + "end";
   std::stringbuf source(text);
-  const auto bytes = pcbtrans::PaddedBytes::read(source, text.size());
+  const auto bytes = readPadded(source, text.size());
   ASSERT_EQ(bytes.size(), text.size());
   EXPECT_EQ(std::string(bytes.data(), bytes.size()), text);
   for (std::size_t i = 0; i < 64; ++i) EXPECT_EQ(bytes.data()[bytes.size() + i], '\0');
@@ -24,15 +32,15 @@ TEST(PaddedBytes, ReadsTheSizeTakenAndPadsWithZeros) {
 
 TEST(PaddedBytes, StopsWhereTheStreamEnds) {
   std::stringbuf shorter("{\"1\": {}}");
-  EXPECT_EQ(pcbtrans::PaddedBytes::read(shorter, 4096).size(), 9u);
+  EXPECT_EQ(readPadded(shorter, 4096).size(), 9u);
   std::stringbuf empty("");
-  EXPECT_EQ(pcbtrans::PaddedBytes::read(empty, 0).size(), 0u);
+  EXPECT_EQ(readPadded(empty, 0).size(), 0u);
 }
 
 TEST(FastLookup, AnswersWithTheJsonLibrarysExceptionsWhenItCannotAnswer) {
   const std::string text = R"({"1": {"cn": "短路", "en": 5}} trailing)";
   std::stringbuf source(text);
-  const auto bytes = pcbtrans::PaddedBytes::read(source, text.size());
+  const auto bytes = readPadded(source, text.size());
   std::string english = "kept", chinese = "kept";
   try {
     pcbtrans::lookupDefectBytes(bytes, 1, english, chinese);

@@ -240,15 +240,8 @@ TEST(CheckAgreement, TrapFixturesAgreeWithTheLibrary) {
 }
 
 TEST(CheckAgreement, CorpusFilesAgreeWithTheLibrary) {
-  std::error_code error;
   std::vector<std::filesystem::path> files;
-  for (const auto& item : std::filesystem::directory_iterator(PCBTRANS_CORPUS_DIR, error)) {
-    files.push_back(item.path());
-  }
-  if (files.empty()) {
-    if (std::getenv("PCBTRANS_REQUIRE_CORPUS") != nullptr) FAIL() << "no corpus";
-    GTEST_SKIP() << "corpus not found";
-  }
+  testing_support::listCorpusFiles(PCBTRANS_CORPUS_DIR, files);
   testing_support::ScratchDir dir;
   for (const auto& file : files) {
     const std::string bytes = testing_support::readBytes(file.string());

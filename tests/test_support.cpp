@@ -1,10 +1,15 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -103,38 +108,17 @@ std::vector<LogEntry> LogWatch::newEntries() const {
   return entries;
 }
 
-bool Outcome::operator==(const Outcome& other) const {
-  return thrown == other.thrown && result == other.result && english == other.english &&
-         chinese == other.chinese && id == other.id && what == other.what;
-}
-
-std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
-  static const char* const kinds[] = {"answer", "parse_error", "out_of_range", "type_error"};
-  return out << kinds[static_cast<int>(outcome.thrown)] << " result=" << outcome.result
-             << " english=\"" << outcome.english << "\" chinese=\"" << outcome.chinese
-             << "\" id=" << outcome.id << " what=\"" << outcome.what << "\"";
-}
-
-Outcome capture(const std::function<bool(std::string&, std::string&)>& call,
-                const std::string& english, const std::string& chinese) {
-  Outcome outcome;
-  outcome.english = english;
-  outcome.chinese = chinese;
-  const auto thrown = [&outcome](Thrown kind, const nlohmann::json::exception& e) {
-    outcome.thrown = kind;
-    outcome.id = e.id;
-    outcome.what = e.what();
-  };
-  try {
-    outcome.result = call(outcome.english, outcome.chinese);
-  } catch (const nlohmann::json::parse_error& e) {
-    thrown(Thrown::kParseError, e);
-  } catch (const nlohmann::json::out_of_range& e) {
-    thrown(Thrown::kOutOfRange, e);
-  } catch (const nlohmann::json::type_error& e) {
-    thrown(Thrown::kTypeError, e);
+void listCorpusFiles(const std::string& folder, std::vector<std::filesystem::path>& files) {
+  files.clear();
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+    if (item.path().extension() == ".json") files.push_back(item.path());
   }
-  return outcome;
+  std::sort(files.begin(), files.end());
+  if (files.empty()) {
+    if (std::getenv("PCBTRANS_REQUIRE_CORPUS") != nullptr) ADD_FAILURE() << "no corpus";
+    GTEST_SKIP() << "corpus not found at " << folder;
+  }
 }
 
 }  // namespace testing_support

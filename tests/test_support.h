@@ -1,15 +1,14 @@
-// Helpers shared by the suites: scratch folders, files, and the diagnostic log
-// read back entry by entry.
+// Helpers shared by the suites: scratch folders, files, the diagnostic log
+// read back entry by entry, the outcome of a call, and the conformance corpus.
 #ifndef PCBTRANS_TESTS_TEST_SUPPORT_H
 #define PCBTRANS_TESTS_TEST_SUPPORT_H
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "outcome.h"
 #include "pcbtrans.h"
 
 namespace testing_support {
@@ -72,25 +71,10 @@ class LogWatch {
   std::size_t linesBefore_;
 };
 
-enum class Thrown { kNothing, kParseError, kOutOfRange, kTypeError };
-
-// Everything a caller can observe of one translation call.
-struct Outcome {
-  Thrown thrown = Thrown::kNothing;
-  bool result = false;
-  std::string english;
-  std::string chinese;
-  int id = 0;
-  std::string what;
-
-  bool operator==(const Outcome& other) const;
-};
-std::ostream& operator<<(std::ostream& out, const Outcome& outcome);
-
-// Runs call on two strings that start as english and chinese, and records
-// what it returned or threw and what the strings hold afterwards.
-Outcome capture(const std::function<bool(std::string&, std::string&)>& call,
-                const std::string& english, const std::string& chinese);
+// Lists the .json files of the JSON conformance corpus in folder, in name
+// order. Where there are none, the calling test is skipped, or fails where the
+// environment sets PCBTRANS_REQUIRE_CORPUS.
+void listCorpusFiles(const std::string& folder, std::vector<std::filesystem::path>& files);
 
 inline PCBDefectType defect(std::int32_t code) {
   return static_cast<PCBDefectType>(code);

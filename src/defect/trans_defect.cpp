@@ -1,18 +1,36 @@
 #include <cstdint>
+#include <string>
+#include <system_error>
 
-#include "defect/defect_names.h"
+#include "Jornalix.h"
+#include "defect/reference_reading.h"
 #include "pcbtrans.h"
 #include "support/config_file.h"
 
 #ifdef PCBTRANS_FAST_PATH
-#include "defect/fast_lookup.h"
-#include "support/whole_file.h"
+#include "defect/fast_path.h"
+#include "support/file_reading.h"
 #endif
+
+namespace {
+
+// The opening stage, and the one entry in the diagnostic log when it fails.
+bool openOrLog(const char* configPath, pcbtrans::ConfigFile& file) {
+  std::error_code firstError;
+  if (pcbtrans::openConfigFile(configPath, file, firstError)) return true;
+  const char* path = configPath != nullptr ? configPath : "";
+  const std::string tag = "transDefectEnumToString";
+  const std::string message = "Open " + std::string(path) + " failed!";
+  Jornalix::put(tag, message);
+  return false;
+}
+
+}  // namespace
 
 bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
                              std::string& englishName, std::string& chineseName) {
   pcbtrans::ConfigFile file;
-  if (!pcbtrans::openConfigFile(configPath, file)) return false;
+  if (!openOrLog(configPath, file)) return false;
   const auto code = static_cast<std::int32_t>(defectType);
 
 #ifdef PCBTRANS_FAST_PATH
@@ -23,7 +41,7 @@ bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
   if (file.regular && file.size > 0 && file.size <= pcbtrans::kFastPathMaxBytes) {
     const auto bytes = pcbtrans::PaddedBytes::filledBy(
         static_cast<std::size_t>(file.size), [&file](char* buffer, std::size_t size) {
-          return pcbtrans::readWholeFile(file, buffer, size);
+          return pcbtrans::readWholeFile(file.stream, buffer, size);
         });
     file.stream.close();
     return pcbtrans::lookupDefectBytes(bytes, code, englishName, chineseName);

@@ -1,10 +1,11 @@
-// Opening the defect configuration file by a path in UTF-8 or in the active
-// ANSI code page.
+// The opening stage: the defect configuration file opened by a path in UTF-8
+// or in the active ANSI code page, as every lookup opens it.
 #ifndef PCBTRANS_SRC_SUPPORT_CONFIG_FILE_H
 #define PCBTRANS_SRC_SUPPORT_CONFIG_FILE_H
 
 #include <cstdint>
 #include <fstream>
+#include <system_error>
 
 namespace pcbtrans {
 
@@ -13,18 +14,14 @@ struct ConfigFile {
   // Set for a regular file; size is then its length when it was opened.
   bool regular = false;
   std::uintmax_t size = 0;
-  // When both attempts failed: why the first one, by the caller's own bytes,
-  // did (an errno value, EISDIR for a directory; 0 where nothing said why).
-  int openError = 0;
 };
 
 // Opens the file for reading in text mode, first by the bytes of configPath
 // as given, then by their conversion with utf8ToAnsi. A directory counts as a
-// file that cannot be opened. A null configPath is taken as empty.
-bool openConfigStream(const char* configPath, ConfigFile& file);
-
-// openConfigStream, and one entry in the diagnostic log when it fails.
-bool openConfigFile(const char* configPath, ConfigFile& file);
+// file that cannot be opened. A null configPath is taken as empty. When both
+// attempts fail, firstError tells why the first one, by the caller's own
+// bytes, did (is_a_directory for a directory; empty where nothing said why).
+bool openConfigFile(const char* configPath, ConfigFile& file, std::error_code& firstError);
 
 }  // namespace pcbtrans
 

@@ -1,11 +1,11 @@
-// The descriptor behind an open file stream of libstdc++, on every platform
-// where the library is built with it (glibc and MinGW-w64 alike).
+// The descriptor behind an open file stream of libstdc++, for the
+// implementations of file_reading.h that are built with it (glibc and
+// MinGW-w64 alike).
 #ifndef PCBTRANS_SRC_SUPPORT_STREAM_DESCRIPTOR_H
 #define PCBTRANS_SRC_SUPPORT_STREAM_DESCRIPTOR_H
 
 #include <fstream>
 
-#ifdef __GLIBCXX__
 namespace pcbtrans {
 
 // libstdc++ keeps the descriptor in a protected member. Asking it is cheaper
@@ -17,6 +17,5 @@ class DescriptorOf : public std::filebuf {
 };
 
 }  // namespace pcbtrans
-#endif
 
 #endif

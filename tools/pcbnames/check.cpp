@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codes.h"
+#include "defect/answer_policy.h"
 #include "display.h"
 
 namespace pcbnames {
@@ -141,15 +142,16 @@ class Checker {
                 (real != nullptr ? "; the entry's " + quoted(meant) + " gives the name" : ""));
       }
     }
-    checkName(name, entry.chinese, "cn", "the Chinese fallback \"未配置缺陷名\"", value.at);
-    checkName(name, entry.english, "en", "the English fallback \"Unkonwn\"", value.at);
+    checkName(name, entry.chinese, "cn", pcbtrans::kUnconfiguredChinese, "the Chinese", value.at);
+    checkName(name, entry.english, "en", pcbtrans::kUnconfiguredEnglish, "the English", value.at);
   }
 
   void checkName(const std::string& name, const Member* member, const char* key,
-                 const char* fallback, Position entryAt) {
+                 const char* fallback, const char* language, Position entryAt) {
     if (member == nullptr) {
       add(Severity::kWarning, entryAt,
-          "the entry of " + name + " has no \"" + key + "\"; lookups give " + fallback);
+          "the entry of " + name + " has no \"" + key + "\"; lookups give " + language +
+              " fallback \"" + fallback + "\"");
       return;
     }
     const Node& value = member->value;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <climits>
 
+#include "defect/answer_policy.h"
+
 namespace pcbnames {
 namespace {
 
@@ -45,7 +47,7 @@ std::optional<std::int32_t> parseCodeArgument(std::string_view text) {
 
 std::optional<std::int32_t> codeOfKey(std::string_view key) {
   const auto code = parseCodeArgument(key);
-  if (!code || std::to_string(*code) != key) return std::nullopt;
+  if (!code || pcbtrans::defectKey(*code) != key) return std::nullopt;
   return code;
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "defect/json_events.h"
 #include "encoding_hint.h"
 
 namespace pcbnames {
@@ -51,27 +52,6 @@ class RecordingBuffer : public std::streambuf {
   std::string bytes_;
 };
 
-// Accepts every value and raises the parser's own exception, as the
-// library's reading does.
-struct Validator {
-  bool null() { return true; }
-  bool boolean(bool) { return true; }
-  bool number_integer(Json::number_integer_t) { return true; }
-  bool number_unsigned(Json::number_unsigned_t) { return true; }
-  bool number_float(Json::number_float_t, const std::string&) { return true; }
-  bool string(std::string&) { return true; }
-  bool binary(Json::binary_t&) { return true; }
-  bool start_object(std::size_t) { return true; }
-  bool end_object() { return true; }
-  bool start_array(std::size_t) { return true; }
-  bool end_array() { return true; }
-  bool key(std::string&) { return true; }
-  template <typename Exception>
-  bool parse_error(std::size_t, const std::string&, const Exception& error) {
-    throw error;
-  }
-};
-
 // The line and column that the JSON library's parse error names.
 Position positionInMessage(const std::string& message) {
   Position at;
@@ -108,7 +88,7 @@ ConfigText readConfigText(std::istream& input, std::size_t expectedSize) {
   buffer.bytes().reserve(expectedSize + kChunk);
   std::istream recorded(&buffer);
   ConfigText text;
-  Validator validator;
+  pcbtrans::AcceptingEvents validator;
   try {
     Json::sax_parse(recorded, &validator, Json::input_format_t::json, false);
     recordTrailing(buffer);

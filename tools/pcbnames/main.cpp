@@ -52,12 +52,12 @@ std::vector<std::int32_t> parseCodes(const std::vector<std::string>& texts) {
   return codes;
 }
 
-std::string reason(int error) {
-  if (error == 0) return "it could not be opened";
-  return std::generic_category().message(error);
+std::string reason(const std::error_code& error) {
+  if (!error) return "it could not be opened";
+  return error.message();
 }
 
-void reportOpenFailure(const std::string& path, int error) {
+void reportOpenFailure(const std::string& path, const std::error_code& error) {
   std::cerr << "pcbnames: cannot open " << pcbnames::quoted(path) << ": " << reason(error) << '\n';
 }
 
@@ -65,8 +65,9 @@ void reportOpenFailure(const std::string& path, int error) {
 // as far as the library's lookup would; reports a failure to open or read.
 std::optional<pcbnames::ConfigText> readConfig(const std::string& path) {
   pcbtrans::ConfigFile file;
-  if (!pcbtrans::openConfigStream(path.c_str(), file)) {
-    reportOpenFailure(path, file.openError);
+  std::error_code openError;
+  if (!pcbtrans::openConfigFile(path.c_str(), file, openError)) {
+    reportOpenFailure(path, openError);
     return std::nullopt;
   }
   try {
@@ -76,8 +77,8 @@ std::optional<pcbnames::ConfigText> readConfig(const std::string& path) {
     std::cerr << "pcbnames: cannot read " << pcbnames::quoted(path) << ": "
               << reason(e.code().category() == std::system_category() ||
                                 e.code().category() == std::generic_category()
-                            ? e.code().value()
-                            : 0)
+                            ? std::error_code(e.code().value(), std::generic_category())
+                            : std::error_code())
               << '\n';
     return std::nullopt;
   }
@@ -124,9 +125,9 @@ int runDefect(const Options& options) {
     if (!named && english == untouched && chinese == untouched) {
       // Every further call would fail alike, each with its own log entry.
       pcbtrans::ConfigFile file;
-      reportOpenFailure(options.config, pcbtrans::openConfigStream(options.config.c_str(), file)
-                                            ? 0
-                                            : file.openError);
+      std::error_code openError;
+      pcbtrans::openConfigFile(options.config.c_str(), file, openError);
+      reportOpenFailure(options.config, openError);
       return kUsageOrFileError;
     }
     if (!named) exitCode = std::max(exitCode, kSomeFellBack);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "defect/answer_policy.h"
 #include "display.h"
 
 namespace pcbnames {
@@ -80,8 +81,8 @@ void printList(std::ostream& out, const Analysis& analysis) {
     if (state == EntryState::kThrows) {
       out << "-\t-";
     } else {
-      out << visible(answered(entry.english, "Unkonwn")) << '\t'
-          << visible(answered(entry.chinese, "未配置缺陷名"));
+      out << visible(answered(entry.english, pcbtrans::kUnconfiguredEnglish)) << '\t'
+          << visible(answered(entry.chinese, pcbtrans::kUnconfiguredChinese));
     }
     out << '\t' << stateName(state) << '\n';
   }

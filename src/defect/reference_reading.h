@@ -1,8 +1,8 @@
 // The reference reading of the defect configuration file: the JSON library's
 // non-strict parse of the first value, keeping only what the lookup of one
 // code needs.
-#ifndef PCBTRANS_SRC_DEFECT_DEFECT_NAMES_H
-#define PCBTRANS_SRC_DEFECT_DEFECT_NAMES_H
+#ifndef PCBTRANS_SRC_DEFECT_REFERENCE_READING_H
+#define PCBTRANS_SRC_DEFECT_REFERENCE_READING_H
 
 #include <cstdint>
 #include <istream>
@@ -11,18 +11,6 @@
 #include <nlohmann/json.hpp>
 
 namespace pcbtrans {
-
-constexpr const char* kUnconfiguredEnglish = "Unkonwn";
-constexpr const char* kUnconfiguredChinese = "未配置缺陷名";
-
-// The key text of a defect code: its signed decimal text.
-std::string defectKey(std::int32_t code);
-
-// The last writes of every lookup, after the configured names: the Chinese
-// fallback, then the English one, each where its name was not found. Returns
-// whether both names were found.
-bool writeFallbacks(bool chineseFound, bool englishFound, std::string& englishName,
-                    std::string& chineseName);
 
 // One name member of the entry: absent, a string, or a value of another type.
 struct NameMember {
@@ -50,7 +38,7 @@ struct DefectEntry {
 // does, raising its parse_error and out_of_range, and keeps the entry of code.
 DefectEntry readDefectEntry(std::istream& input, std::int32_t code);
 
-// Both stages at once, for a stream already in memory.
+// Both stages at once, on any stream: an open file or bytes in memory.
 bool lookupDefectStream(std::istream& input, std::int32_t code, std::string& englishName,
                         std::string& chineseName);
 

@@ -1,6 +1,9 @@
-#include "defect/defect_names.h"
+#include "defect/reference_reading.h"
 
 #include <utility>
+
+#include "defect/answer_policy.h"
+#include "defect/json_events.h"
 
 namespace pcbtrans {
 namespace {
@@ -11,7 +14,7 @@ using ValueType = Json::value_t;
 // Receives the parse events of the JSON library's parser. A parsed document
 // would hold every member of the file, and destroying a large one allocates,
 // which fails once memory runs out; this keeps only the entry looked up.
-class EntryCollector {
+class EntryCollector : public RaisingParseErrors {
  public:
   explicit EntryCollector(std::string key) : key_(std::move(key)) {}
 
@@ -45,12 +48,6 @@ class EntryCollector {
       slot_ = name == "cn" ? &entry_.chinese : name == "en" ? &entry_.english : nullptr;
     }
     return true;
-  }
-
-  // The parser's own exception, raised as its document builder raises it.
-  template <typename Exception>
-  bool parse_error(std::size_t, const std::string&, const Exception& error) {
-    throw error;
   }
 
   DefectEntry& entry() { return entry_; }
@@ -97,17 +94,6 @@ void requireString(const NameMember& name) {
 }
 
 }  // namespace
-
-std::string defectKey(std::int32_t code) {
-  return std::to_string(code);
-}
-
-bool writeFallbacks(bool chineseFound, bool englishFound, std::string& englishName,
-                    std::string& chineseName) {
-  if (!chineseFound) chineseName = kUnconfiguredChinese;
-  if (!englishFound) englishName = kUnconfiguredEnglish;
-  return chineseFound && englishFound;
-}
 
 bool DefectEntry::writeTo(std::string& englishName, std::string& chineseName) {
   if (!found || !isObject) return writeFallbacks(false, false, englishName, chineseName);

@@ -1,12 +1,13 @@
-#include "defect/fast_lookup.h"
+#include "defect/fast_path.h"
 
 #include <simdjson.h>
 
-#include <algorithm>
 #include <cstring>
+#include <istream>
 #include <string_view>
 
-#include "defect/defect_names.h"
+#include "defect/answer_policy.h"
+#include "defect/reference_reading.h"
 
 namespace pcbtrans {
 namespace {
@@ -40,32 +41,6 @@ bool lastMember(simdjson::dom::object object, std::string_view name,
   }
   return found;
 }
-
-}  // namespace
-
-PaddedBytes::PaddedBytes(std::size_t capacity)
-    : data_(new char[capacity + simdjson::SIMDJSON_PADDING]), size_(capacity) {
-#ifdef _WIN32
-  // On Windows a read into pages that were never touched costs more than
-  // touching each of them first.
-  constexpr std::size_t kPage = 4096;
-  for (std::size_t at = 0; at < capacity; at += kPage) data_[at] = 0;
-#endif
-}
-
-void PaddedBytes::setSize(std::size_t size) {
-  size_ = std::min(size, size_);
-  std::memset(data_.get() + size_, 0, simdjson::SIMDJSON_PADDING);
-}
-
-PaddedBytes PaddedBytes::read(std::streambuf& input, std::size_t size) {
-  return filledBy(size, [&input](char* buffer, std::size_t room) {
-    const std::streamsize got = input.sgetn(buffer, static_cast<std::streamsize>(room));
-    return got > 0 ? static_cast<std::size_t>(got) : std::size_t{0};
-  });
-}
-
-namespace {
 
 enum class SimdAnswer { kNamed, kNotNamed, kUndecided };
 

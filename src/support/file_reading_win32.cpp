@@ -1,29 +1,28 @@
-#include "support/whole_file.h"
+// file_reading.h for Windows with libstdc++ (MinGW-w64): the open descriptor
+// is asked, the bytes are read untranslated wherever text mode would change
+// none of them, and fresh pages are touched before the read.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ios>
 
-#if defined(_WIN32) && defined(__GLIBCXX__)
-#include <fcntl.h>
-#include <io.h>
-
-#include <cstdio>
-
+#include "support/file_reading.h"
 #include "support/stream_descriptor.h"
-#endif
 
 namespace pcbtrans {
 namespace {
 
-std::size_t readThroughStream(ConfigFile& file, char* buffer, std::size_t size) {
-  const std::streamsize got =
-      file.stream.rdbuf()->sgetn(buffer, static_cast<std::streamsize>(size));
+std::size_t readThroughStream(std::ifstream& stream, char* buffer, std::size_t size) {
+  const std::streamsize got = stream.rdbuf()->sgetn(buffer, static_cast<std::streamsize>(size));
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-#if defined(_WIN32) && defined(__GLIBCXX__)
 // Whether bytes hold a carriage return or a Ctrl-Z, eight bytes at a time:
 // the C runtime's memchr goes byte by byte, and a file is scanned whole.
 bool holdsTranslatedByte(const char* bytes, std::size_t size) {
@@ -58,20 +57,27 @@ bool readUntranslated(int descriptor, char* buffer, std::size_t size, std::size_
   }
   return true;
 }
-#endif
 
 }  // namespace
 
-#if defined(_WIN32) && defined(__GLIBCXX__)
+FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& size) {
+  struct _stat64 status {};
+  if (_fstat64(DescriptorOf::of(*stream.rdbuf()), &status) != 0) return FileKind::kUnknown;
+  if ((status.st_mode & S_IFMT) == S_IFDIR) return FileKind::kDirectory;
+  if ((status.st_mode & S_IFMT) != S_IFREG) return FileKind::kOther;
+  size = static_cast<std::uintmax_t>(status.st_size);
+  return FileKind::kRegular;
+}
+
 // Text mode changes a file's bytes only where they hold a carriage return
 // (CR LF becomes LF) or a Ctrl-Z (the end of the text), and translating costs
 // more than reading. So the bytes are read untranslated first, and read again
 // through the stream only when they hold either; the stream has read nothing
 // before, so it starts at the first byte with its text mode as it was.
-std::size_t readWholeFile(ConfigFile& file, char* buffer, std::size_t size) {
-  const int descriptor = DescriptorOf::of(*file.stream.rdbuf());
+std::size_t readWholeFile(std::ifstream& stream, char* buffer, std::size_t size) {
+  const int descriptor = DescriptorOf::of(*stream.rdbuf());
   const int previousMode = _setmode(descriptor, _O_BINARY);
-  if (previousMode == -1) return readThroughStream(file, buffer, size);
+  if (previousMode == -1) return readThroughStream(stream, buffer, size);
   std::size_t got = 0;
   const bool read = readUntranslated(descriptor, buffer, size, got);
   _setmode(descriptor, previousMode);
@@ -80,12 +86,14 @@ std::size_t readWholeFile(ConfigFile& file, char* buffer, std::size_t size) {
   if (_lseeki64(descriptor, 0, SEEK_SET) != 0) {
     throw std::ios_base::failure("cannot read the configuration file again from its start");
   }
-  return readThroughStream(file, buffer, size);
+  return readThroughStream(stream, buffer, size);
 }
-#else
-std::size_t readWholeFile(ConfigFile& file, char* buffer, std::size_t size) {
-  return readThroughStream(file, buffer, size);
+
+// A read into pages that were never touched costs more than touching each of
+// them first.
+void prepareReadBuffer(char* buffer, std::size_t size) {
+  constexpr std::size_t kPage = 4096;
+  for (std::size_t at = 0; at < size; at += kPage) buffer[at] = 0;
 }
-#endif
 
 }  // namespace pcbtrans

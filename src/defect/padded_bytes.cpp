@@ -1,0 +1,22 @@
+#include "defect/padded_bytes.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "support/file_reading.h"
+
+namespace pcbtrans {
+
+PaddedBytes::PaddedBytes(std::size_t capacity)
+    : data_(new char[capacity + simdjson::SIMDJSON_PADDING]), size_(capacity) {
+  prepareReadBuffer(data_.get(), capacity);
+}
+
+void PaddedBytes::setSize(std::size_t size) {
+  size_ = std::min(size, size_);
+  std::memset(data_.get() + size_, 0, simdjson::SIMDJSON_PADDING);
+}
+
+}  // namespace pcbtrans

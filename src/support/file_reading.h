@@ -1,0 +1,34 @@
+// The platform's part of reading the configuration file. Each implementation
+// provides the three functions below, with these guarantees:
+// - describeOpenFile: what the file that stream has just opened (by path)
+//   is: a directory, a regular file with its length, something else, or
+//   kUnknown where the platform cannot tell.
+// - readWholeFile: reads up to size bytes from the start of the open stream,
+//   which has read nothing yet, exactly as its text mode gives them, and
+//   returns how many came; it may raise std::ios_base::failure.
+// - prepareReadBuffer: makes fresh memory of size bytes ready to be read into;
+//   it may write anything there.
+// file_reading_posix.cpp serves glibc with libstdc++, file_reading_win32.cpp
+// Windows with libstdc++ (MinGW-w64), file_reading_portable.cpp any other
+// standard library (Microsoft's); src/CMakeLists.txt chooses one.
+#ifndef PCBTRANS_SRC_SUPPORT_FILE_READING_H
+#define PCBTRANS_SRC_SUPPORT_FILE_READING_H
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+
+namespace pcbtrans {
+
+enum class FileKind { kUnknown, kDirectory, kRegular, kOther };
+
+// size is set for a regular file only.
+FileKind describeOpenFile(std::ifstream& stream, const char* path, std::uintmax_t& size);
+
+std::size_t readWholeFile(std::ifstream& stream, char* buffer, std::size_t size);
+
+void prepareReadBuffer(char* buffer, std::size_t size);
+
+}  // namespace pcbtrans
+
+#endif

@@ -1,0 +1,59 @@
+// The opening stage on its own: whether a path opens, what it opened, and why
+// the first attempt failed, which pcbnames reports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "support/config_file.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(OpeningStage, TellsWhatOpenedOrWhyTheFirstAttemptFailed) {
+  testing_support::ScratchDir dir;
+  const std::string file = dir.write("names.json", "{\"1\": {}}");
+  const std::string missing = (dir.path() / "missing.json").string();
+  const std::string empty;
+  const std::error_code noSuchFile = std::make_error_code(std::errc::no_such_file_or_directory);
+  const struct {
+    const char* label;
+    const char* path;
+    bool opens;
+    std::error_code why;
+  } cases[] = {
+      {"a regular file", file.c_str(), true, {}},
+      {"a missing file", missing.c_str(), false, noSuchFile},
+      {"an empty path", empty.c_str(), false, noSuchFile},
+      {"a null path", nullptr, false, noSuchFile},
+  };
+  for (const auto& c : cases) {
+    pcbtrans::ConfigFile opened;
+    // A reason left from before must not survive the call.
+    std::error_code why = std::make_error_code(std::errc::io_error);
+    EXPECT_EQ(pcbtrans::openConfigFile(c.path, opened, why), c.opens) << c.label;
+    EXPECT_EQ(why, c.why) << c.label << ": " << why.message();
+    EXPECT_EQ(opened.stream.is_open(), c.opens) << c.label;
+    EXPECT_EQ(opened.regular, c.opens) << c.label;
+    EXPECT_EQ(opened.size, c.opens ? 9u : 0u) << c.label;
+  }
+}
+
+// Some platforms open a directory for reading and fail only when it is read;
+// the stage fails it at once, with the reason a read would give.
+TEST(OpeningStage, FailsADirectoryAsOneThatCannotBeOpened) {
+  testing_support::ScratchDir dir;
+  const std::string folder = (dir.path() / "names.json").string();
+  std::filesystem::create_directory(folder);
+  pcbtrans::ConfigFile opened;
+  std::error_code why;
+  EXPECT_FALSE(pcbtrans::openConfigFile(folder.c_str(), opened, why));
+  EXPECT_FALSE(opened.stream.is_open());
+  EXPECT_TRUE(why) << "no reason given";
+#ifndef _WIN32
+  EXPECT_EQ(why, std::make_error_code(std::errc::is_a_directory)) << why.message();
+#endif
+}
+
+}  // namespace
