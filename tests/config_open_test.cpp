@@ -102,6 +102,16 @@ TEST(ConfigOpen, DirectoryInsideAFolderFails) {
 }
 
 #ifndef _WIN32
+// The lookup by path answers with the names of kEntry and logs nothing.
+void expectNamesWithoutLogEntry(const std::string& path) {
+  std::string english, chinese;
+  LogWatch log;
+  EXPECT_TRUE(transDefectEnumToString(path.c_str(), defect(3), english, chinese));
+  EXPECT_EQ(english, "Short");
+  EXPECT_EQ(chinese, "短路");
+  EXPECT_TRUE(log.newEntries().empty());
+}
+
 TEST(ConfigOpen, Gb18030NameOpensThroughItsUtf8PathAtTheSecondAttempt) {
   testing_support::ThreadLocale locale("zh_CN.GB18030");
   REQUIRE_LOCALE(locale, "zh_CN.GB18030");
@@ -109,12 +119,7 @@ TEST(ConfigOpen, Gb18030NameOpensThroughItsUtf8PathAtTheSecondAttempt) {
   // "缺陷.json" as GB18030 bytes is the name on disk.
   const std::string folder = dir.path().string() + "/";
   testing_support::writeBytes(folder + "\xC8\xB1\xCF\xDD.json", kEntry);
-  std::string english, chinese;
-  LogWatch log;
-  EXPECT_TRUE(transDefectEnumToString((folder + "缺陷.json").c_str(), defect(3), english, chinese));
-  EXPECT_EQ(english, "Short");
-  EXPECT_EQ(chinese, "短路");
-  EXPECT_TRUE(log.newEntries().empty());
+  expectNamesWithoutLogEntry(folder + "缺陷.json");
 }
 
 // In an ASCII locale "€" has no conversion; a "?" in its place would open a
@@ -193,12 +198,7 @@ TEST(ConfigOpen, LongGb18030PathOpensThroughItsUtf8PathAtTheSecondAttempt) {
   }
   ASSERT_GT(converted, 300u);
   testing_support::writeBytes(onDisk + "/\xC8\xB1\xCF\xDD.json", kEntry);
-  std::string english, chinese;
-  LogWatch log;
-  EXPECT_TRUE(transDefectEnumToString((utf8 + "/缺陷.json").c_str(), defect(3), english, chinese));
-  EXPECT_EQ(english, "Short");
-  EXPECT_EQ(chinese, "短路");
-  EXPECT_TRUE(log.newEntries().empty());
+  expectNamesWithoutLogEntry(utf8 + "/缺陷.json");
 }
 
 // Another thread replacing the global locale while paths are converted must
