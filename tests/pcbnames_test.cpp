@@ -368,6 +368,35 @@ TEST_F(PcbnamesCommandTest, DefectAnswersEveryCode) {
   }
 }
 
+// A pipe is read once, and every code is answered from its bytes as from a
+// regular file of the same bytes: names, fallbacks and exceptions alike.
+TEST_F(PcbnamesCommandTest, DefectAnswersEveryCodeFromAPipe) {
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"sound", R"({"1": {"cn": "短路", "en": "Short"}, "2": {"en": "Open"}} {)"},
+      {"throwing", R"({"1": {"cn": 7, "en": "Short"}, "3": {"cn": "偏", "en": "Off"}})"},
+      {"unfinished", R"({"1": {"cn": "短路", "en": "Short"}, "2": )"},
+      {"empty", ""}};
+  for (const auto& fixture : std::filesystem::directory_iterator(PCBNAMES_FIXTURES)) {
+    files.emplace_back(fixture.path().filename().string(),
+                       testing_support::readBytes(fixture.path().string()));
+  }
+  const std::string codes = " 1 2 3 1 -1 0 4 5 2147483647";
+  for (const auto& [name, bytes] : files) {
+    const std::string path = write(bytes);
+    const CommandRun fromFile = runPcbnames("defect " + path + codes);
+    const CommandRun redirected = runPcbnames("defect /dev/stdin" + codes + " <" + path);
+    std::string expected = fromFile.output;
+    for (std::size_t at = 0; (at = expected.find(path, at)) != std::string::npos;) {
+      expected.replace(at, path.size(), "/dev/stdin");
+    }
+    const CommandRun piped = runShell("cat " + path + " | LC_ALL=C " + PCBNAMES_PATH +
+                                      " defect /dev/stdin" + codes + " 2>&1");
+    EXPECT_EQ(piped.output, expected) << name;
+    EXPECT_EQ(piped.exitCode, fromFile.exitCode) << name;
+    EXPECT_EQ(redirected.output, expected) << name;
+  }
+}
+
 // check, list and defect open a file alike and report a failure in the same
 // words, with the path quoted so that an empty or odd one shows.
 TEST_F(PcbnamesCommandTest, OpenFailuresAreTheSameForEveryCommand) {

@@ -19,6 +19,7 @@
 #include "codes.h"
 #include "command_line.h"
 #include "config_reader.h"
+#include "defect/config_bytes.h"
 #include "display.h"
 #include "output.h"
 #include "pcbtrans.h"
@@ -102,27 +103,66 @@ int runStatus(const Options& options) {
   return exitCode;
 }
 
-// Every code is answered, in order; the exit code is the worst outcome.
-int runDefect(const Options& options) {
-  const std::vector<std::int32_t> codes = parseCodes(options.codes);
+// Answers one code as lookup does, through the library; prints its names or
+// reports its exception. Returns the code's exit status and whether the file
+// could be opened (the names were written).
+struct CodeAnswer {
   int exitCode = kAllNamed;
+  bool opened = true;
+};
+
+template <typename Lookup>
+CodeAnswer answerCode(const std::string& path, std::int32_t code, Lookup&& lookup) {
   // No configured name and no fallback text is ill-formed UTF-8, so a string
   // that still holds this after the call was not written.
   const std::string untouched = "\xFF";
+  std::string english = untouched;
+  std::string chinese = untouched;
+  bool named = false;
+  try {
+    named = lookup(code, english, chinese);
+  } catch (const nlohmann::json::exception& e) {
+    std::cout.flush();
+    std::cerr << "pcbnames: " << path << ": code " << code << ": " << e.what() << '\n';
+    return {kUsageOrFileError, true};
+  }
+  if (!named && english == untouched && chinese == untouched) return {kUsageOrFileError, false};
+  std::cout << code << '\t' << pcbnames::visible(english) << '\t' << pcbnames::visible(chinese)
+            << '\n';
+  return {named ? kAllNamed : kSomeFellBack, true};
+}
+
+// A file that can be read only once (a pipe, a device) is read once, as far
+// as a lookup reads it, and every code is answered from those bytes by the
+// library's own lookup; nullopt for any other file, which every call opens
+// anew.
+std::optional<pcbtrans::ConfigBytes> readOnce(const std::string& path) {
+  pcbtrans::ConfigFile file;
+  std::error_code openError;
+  if (!pcbtrans::openConfigFile(path.c_str(), file, openError) || file.regular) {
+    return std::nullopt;
+  }
+  return pcbtrans::ConfigBytes::ofStream(file.stream);
+}
+
+// Every code is answered, in order; the exit code is the worst outcome.
+int runDefect(const Options& options) {
+  const std::vector<std::int32_t> codes = parseCodes(options.codes);
+  const std::optional<pcbtrans::ConfigBytes> once = readOnce(options.config);
+  int exitCode = kAllNamed;
   for (const std::int32_t code : codes) {
-    std::string english = untouched;
-    std::string chinese = untouched;
-    bool named = false;
-    try {
-      named = transDefectEnumToString(options.config.c_str(), static_cast<PCBDefectType>(code),
-                                      english, chinese);
-    } catch (const nlohmann::json::exception& e) {
-      std::cout.flush();
-      std::cerr << "pcbnames: " << options.config << ": code " << code << ": " << e.what() << '\n';
-      exitCode = kUsageOrFileError;
-      continue;
-    }
-    if (!named && english == untouched && chinese == untouched) {
+    const CodeAnswer answer =
+        once ? answerCode(options.config, code,
+                          [&once](std::int32_t c, std::string& english, std::string& chinese) {
+                            return once->lookup(c, english, chinese);
+                          })
+             : answerCode(options.config, code,
+                          [&options](std::int32_t c, std::string& english, std::string& chinese) {
+                            return transDefectEnumToString(options.config.c_str(),
+                                                           static_cast<PCBDefectType>(c), english,
+                                                           chinese);
+                          });
+    if (!answer.opened) {
       // Every further call would fail alike, each with its own log entry.
       pcbtrans::ConfigFile file;
       std::error_code openError;
@@ -130,9 +170,7 @@ int runDefect(const Options& options) {
       reportOpenFailure(options.config, openError);
       return kUsageOrFileError;
     }
-    if (!named) exitCode = std::max(exitCode, kSomeFellBack);
-    std::cout << code << '\t' << pcbnames::visible(english) << '\t' << pcbnames::visible(chinese)
-              << '\n';
+    exitCode = std::max(exitCode, answer.exitCode);
   }
   return exitCode;
 }
