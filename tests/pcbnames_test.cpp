@@ -439,6 +439,30 @@ TEST_F(PcbnamesCommandTest, EveryCommandOpensAFileNamedInTheLocalesCharacterSet)
   EXPECT_EQ(runPcbnames("check " + utf8Path, gb18030).exitCode, 0);
 }
 
+// Positions, numbers among them, are the same under a locale that writes a
+// decimal comma as in the C locale.
+TEST_F(PcbnamesCommandTest, FindingsAreTheSameInEveryLocale) {
+  const testing_support::ThreadLocale locale("de_DE.UTF-8");
+  REQUIRE_LOCALE(locale, "de_DE.UTF-8");
+  const std::vector<std::string> files = {
+      R"({"1": {"cn": "x", "en": "y"}, "2": 1.5e400})",
+      R"({"1": {"cn": "x", "en": "y", "w": -2.5E+999}})",
+      R"({"1": {"cn": "x", "en": "y", "w": 0.5}, "1": {"en": 1.5e308}})"};
+  for (const std::string& bytes : files) {
+    const std::string path = write(bytes);
+    for (const std::string& command : {"check ", "check --json ", "list "}) {
+      const CommandRun plain = runPcbnames(command + path);
+      const CommandRun comma = runPcbnames(command + path, "LC_ALL=de_DE.UTF-8");
+      EXPECT_EQ(comma.output, plain.output) << command << bytes;
+      EXPECT_EQ(comma.exitCode, plain.exitCode) << command << bytes;
+    }
+  }
+  const CommandRun overflow = runPcbnames("check " + write(files[0]), "LC_ALL=de_DE.UTF-8");
+  EXPECT_NE(overflow.output.find(":1:36: error: [json.exception.out_of_range.406]"),
+            std::string::npos)
+      << overflow.output;
+}
+
 // check and list stop where the library's reading stops, on an endless
 // device at once, and after the first value at the first byte that is not
 // white space, or a bounded stretch of white space.

@@ -1,5 +1,7 @@
 #include "located_reader.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -34,6 +36,16 @@ struct OverflowFound {};
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// The value of a JSON number as the JSON library reads it: strtod with the
+// locale's decimal point in place of the JSON one, so that the number reads
+// the same under every locale.
+double valueOf(std::string token) {
+  // No other thread runs while a file is read.
+  const char point = *std::localeconv()->decimal_point;  // NOLINT(concurrency-mt-unsafe)
+  std::replace(token.begin(), token.end(), '.', point);
+  return std::strtod(token.c_str(), nullptr);
 }
 
 class Reader {
@@ -185,8 +197,7 @@ class Reader {
       if (!isDigit(c) && c != '-' && c != '+' && c != '.' && c != 'e' && c != 'E') break;
       advance();
     }
-    const std::string token(text_.substr(first, index_ - first));
-    if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+    if (std::isinf(valueOf(std::string(text_.substr(first, index_ - first))))) {
       document_.overflowAt = start;
       throw OverflowFound{};
     }
