@@ -183,19 +183,35 @@ class Reader {
     } while (depth > 0);
   }
 
+  // Exactly true, false or null: what follows is not part of the value.
   void skipLiteral() {
     const char c = peek();
-    if (c != 't' && c != 'f' && c != 'n') fail("unexpected character");
-    while (!atEnd() && text_[index_] >= 'a' && text_[index_] <= 'z') advance();
+    const std::string_view literal = c == 't' ? "true" : c == 'f' ? "false" : "null";
+    for (const char expected : literal) expect(expected);
+  }
+
+  void skipDigits() {
+    while (!atEnd() && isDigit(text_[index_])) advance();
   }
 
   void readNumber() {
     const Position start = here();
     const std::size_t first = index_;
-    while (!atEnd()) {
-      const char c = text_[index_];
-      if (!isDigit(c) && c != '-' && c != '+' && c != '.' && c != 'e' && c != 'E') break;
+    // As the grammar has it, so that "0123" ends after its "0".
+    if (peek() == '-') advance();
+    if (peek() == '0') {
       advance();
+    } else {
+      skipDigits();
+    }
+    if (!atEnd() && text_[index_] == '.') {
+      advance();
+      skipDigits();
+    }
+    if (!atEnd() && (text_[index_] == 'e' || text_[index_] == 'E')) {
+      advance();
+      if (peek() == '+' || peek() == '-') advance();
+      skipDigits();
     }
     if (std::isinf(valueOf(std::string(text_.substr(first, index_ - first))))) {
       document_.overflowAt = start;
