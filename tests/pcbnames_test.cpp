@@ -17,7 +17,9 @@
 #include "thread_locale.h"
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -462,6 +464,39 @@ TEST_F(PcbnamesCommandTest, EveryMessageStartsWithTheToolsName) {
     EXPECT_GT(lines, 0u) << command;
   }
 }
+
+#ifdef PCBNAMES_COMPARES_PEAK_MEMORY
+// The peak resident memory of a shell command, in KiB, as the kernel counts
+// it for the child.
+long peakMemoryOf(const std::string& command) {
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return -1;
+  return usage.ru_maxrss;
+}
+
+// JSON output is written as it is produced: a report of many findings takes
+// no document beside the findings themselves, so --json peaks where text
+// output does.
+TEST_F(PcbnamesCommandTest, JsonOutputTakesNoMoreMemoryThanText) {
+  std::string bytes = "{";
+  for (int i = 0; i < 100000; ++i) bytes += R"("1":{"cn":"x","en":"y"},)";
+  bytes += R"("2":{"cn":"x","en":"y"}})";
+  const std::string path = write(bytes);
+  for (const char* command : {"check", "list"}) {
+    const std::string run = std::string(PCBNAMES_PATH) + " " + command;
+    const long text = peakMemoryOf(run + " " + path + " >/dev/null");
+    const long json = peakMemoryOf(run + " --json " + path + " >/dev/null");
+    ASSERT_GT(text, 0) << command;
+    EXPECT_LT(json, text + text / 2) << command << ": " << json << " KiB against " << text;
+  }
+}
+#endif
 
 // check and list take several files, each reported as alone, with a total
 // and the worst exit status; a file that cannot be read does not stop the
