@@ -1,5 +1,6 @@
 #include "defect/reference_reading.h"
 
+#include <streambuf>
 #include <utility>
 
 #include "defect/answer_policy.h"
@@ -87,6 +88,35 @@ class EntryCollector : public RaisingParseErrors {
   DefectEntry entry_;
 };
 
+// Hands out the bytes of another stream buffer one at a time, as the JSON
+// library takes them, and keeps each: it asks its source for no byte more.
+class RecordingBuffer : public std::streambuf {
+ public:
+  explicit RecordingBuffer(std::streambuf& source) : source_(source) {}
+  std::string& bytes() { return bytes_; }
+
+ protected:
+  int_type underflow() override { return source_.sgetc(); }
+  int_type uflow() override {
+    const int_type c = source_.sbumpc();
+    if (!traits_type::eq_int_type(c, traits_type::eof()))
+      bytes_.push_back(traits_type::to_char_type(c));
+    return c;
+  }
+
+ private:
+  std::streambuf& source_;
+  std::string bytes_;
+};
+
+// Accepts every value and stops at the first error, as the reading does.
+struct StoppingAtErrors : AcceptingEvents {
+  template <typename Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception&) {
+    return false;
+  }
+};
+
 // A name that is not a string raises exactly what the JSON library's
 // conversion of such a value to a string raises.
 void requireString(const NameMember& name) {
@@ -112,6 +142,16 @@ DefectEntry readDefectEntry(std::istream& input, std::int32_t code) {
   EntryCollector collector(defectKey(code));
   Json::sax_parse(input, &collector, Json::input_format_t::json, false);
   return std::move(collector.entry());
+}
+
+std::string recordFirstValue(std::istream& input) {
+  RecordingBuffer buffer(*input.rdbuf());
+  {
+    std::istream recorded(&buffer);
+    StoppingAtErrors events;
+    Json::sax_parse(recorded, &events, Json::input_format_t::json, false);
+  }
+  return std::move(buffer.bytes());
 }
 
 bool lookupDefectStream(std::istream& input, std::int32_t code, std::string& englishName,

@@ -38,6 +38,12 @@ struct DefectEntry {
 // does, raising its parse_error and out_of_range, and keeps the entry of code.
 DefectEntry readDefectEntry(std::istream& input, std::int32_t code);
 
+// The bytes that readDefectEntry takes from input, taken from it the same
+// way: a lookup of any code in them reads exactly what it would read from
+// input. A parse error ends the record where it ends the reading, without
+// raising; a read error of the stream still raises.
+std::string recordFirstValue(std::istream& input);
+
 // Both stages at once, on any stream: an open file or bytes in memory.
 bool lookupDefectStream(std::istream& input, std::int32_t code, std::string& englishName,
                         std::string& chineseName);

@@ -8,8 +8,8 @@
 #include "support/config_file.h"
 
 #ifdef PCBTRANS_FAST_PATH
+#include "defect/config_bytes.h"
 #include "defect/fast_path.h"
-#include "support/file_reading.h"
 #endif
 
 namespace {
@@ -39,12 +39,10 @@ bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
   // some FUSE file systems) may still have content, which only reading to its
   // end finds; an empty file costs nothing on that road either.
   if (file.regular && file.size > 0 && file.size <= pcbtrans::kFastPathMaxBytes) {
-    const auto bytes = pcbtrans::PaddedBytes::filledBy(
-        static_cast<std::size_t>(file.size), [&file](char* buffer, std::size_t size) {
-          return pcbtrans::readWholeFile(file.stream, buffer, size);
-        });
+    const auto bytes =
+        pcbtrans::ConfigBytes::ofRegularFile(file.stream, static_cast<std::size_t>(file.size));
     file.stream.close();
-    return pcbtrans::lookupDefectBytes(bytes, code, englishName, chineseName);
+    return bytes.lookup(code, englishName, chineseName);
   }
 #endif
 

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "defect/config_bytes.h"
 #include "defect/reference_reading.h"
 #include "document_lookup.h"
 #include "pcbtrans.h"
@@ -79,6 +81,44 @@ TEST_F(CorpusTest, EveryFileAsAnEntryValueAnswersAsTheReference) {
     if (name.rfind("n_", 0) == 0 && name != "n_structure_object_followed_by_closing_object.json") {
       EXPECT_NE(sound.thrown, Thrown::kNothing) << name;
     }
+  }
+}
+
+// One reading of a stream answers every code as the library answers each
+// from a file of the same bytes, and takes from the stream exactly what one
+// lookup takes, leaving the rest unread.
+void expectReadOnceAnswersAsTheLibrary(const std::string& bytes, const std::string& path,
+                                       const std::string& name) {
+  std::istringstream once(bytes);
+  const auto read = pcbtrans::ConfigBytes::ofStream(once);
+  std::istringstream looked(bytes);
+  try {
+    pcbtrans::readDefectEntry(looked, 1);
+  } catch (const nlohmann::json::exception&) {
+  }
+  const auto rest = [](std::istringstream& input) {
+    input.clear();
+    return std::string(std::istreambuf_iterator<char>(input), {});
+  };
+  EXPECT_EQ(rest(once), rest(looked)) << name;
+  for (const int code : {1, 2, 0, -1, 1}) {
+    EXPECT_EQ(capture([&](std::string& english,
+                          std::string& chinese) { return read.lookup(code, english, chinese); },
+                      "kept english", "kept chinese"),
+              library(path, code))
+        << name << " code " << code;
+  }
+}
+
+TEST_F(CorpusTest, EveryFileReadOnceAnswersEveryCodeAsTheLibrary) {
+  for (const auto& file : files_) {
+    const std::string name = file.filename().string();
+    const std::string bytes = testing_support::readBytes(file.string());
+    expectReadOnceAnswersAsTheLibrary(bytes, dir_.write("whole.json", bytes), name);
+    const std::string wrapped =
+        "{\"1\": {\"cn\": \"短路\", \"en\": \"Short\"},\n \"2\": " + bytes + "\n}  {";
+    expectReadOnceAnswersAsTheLibrary(wrapped, dir_.write("wrapped.json", wrapped),
+                                      "wrapped " + name);
   }
 }
 

@@ -17,7 +17,9 @@
 #include "thread_locale.h"
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -150,6 +152,19 @@ std::vector<TrapCase> trapCases() {
       {"RootNotObject",
        "[\n  {\"1\": {\"cn\": \"x\", \"en\": \"y\"}}\n]\n",
        {{kError, 1, 1, "the root is an array, not an object"}}},
+      // A number or literal ends where the grammar ends it; the rest follows it.
+      {"RootNumberFollowedByDigits",
+       "0123\n",
+       {{kError, 1, 1, "the root is a number, not an object"},
+        {kWarning, 1, 2, "content after the first JSON value"}}},
+      {"RootLiteralFollowedByLetters",
+       "truex",
+       {{kError, 1, 1, "the root is a boolean, not an object"},
+        {kWarning, 1, 5, "content after the first JSON value"}}},
+      {"RootNumberFollowedByASign",
+       "-1.5e3-2",
+       {{kError, 1, 1, "the root is a number, not an object"},
+        {kWarning, 1, 7, "content after the first JSON value"}}},
       {"ByteOrderMarkCountsInColumns",
        "\xEF\xBB\xBF{\"03\": {\"cn\": \"x\", \"en\": \"y\"}}",
        {{kWarning, 1, 5, "leading zeros"}}},
@@ -368,6 +383,191 @@ TEST_F(PcbnamesCommandTest, DefectAnswersEveryCode) {
   }
 }
 
+// A pipe is read once, and every code is answered from its bytes as from a
+// regular file of the same bytes: names, fallbacks and exceptions alike.
+TEST_F(PcbnamesCommandTest, DefectAnswersEveryCodeFromAPipe) {
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"sound", R"({"1": {"cn": "短路", "en": "Short"}, "2": {"en": "Open"}} {)"},
+      {"throwing", R"({"1": {"cn": 7, "en": "Short"}, "3": {"cn": "偏", "en": "Off"}})"},
+      {"unfinished", R"({"1": {"cn": "短路", "en": "Short"}, "2": )"},
+      {"empty", ""}};
+  for (const auto& fixture : std::filesystem::directory_iterator(PCBNAMES_FIXTURES)) {
+    files.emplace_back(fixture.path().filename().string(),
+                       testing_support::readBytes(fixture.path().string()));
+  }
+  const std::string codes = " 1 2 3 1 -1 0 4 5 2147483647";
+  for (const auto& [name, bytes] : files) {
+    const std::string path = write(bytes);
+    const CommandRun fromFile = runPcbnames("defect " + path + codes);
+    const CommandRun redirected = runPcbnames("defect /dev/stdin" + codes + " <" + path);
+    std::string expected = fromFile.output;
+    for (std::size_t at = 0; (at = expected.find(path, at)) != std::string::npos;) {
+      expected.replace(at, path.size(), "/dev/stdin");
+    }
+    const CommandRun piped = runShell("cat " + path + " | LC_ALL=C " + PCBNAMES_PATH +
+                                      " defect /dev/stdin" + codes + " 2>&1");
+    EXPECT_EQ(piped.output, expected) << name;
+    EXPECT_EQ(piped.exitCode, fromFile.exitCode) << name;
+    EXPECT_EQ(redirected.output, expected) << name;
+  }
+}
+
+// -- ends the options, so a file whose name starts with - is reachable; a
+// word that looks like an unknown option is named as one, and every message
+// of the tool starts with its name.
+TEST_F(PcbnamesCommandTest, DoubleDashEndsTheOptions) {
+  const std::string folder = dir_.path().string();
+  dir_.write("-old.json", R"({"1": {"cn": "短路", "en": "Short"}})");
+  const std::string in = "cd '" + folder + "' && ";
+  const struct {
+    std::string command;
+    std::string output;
+  } reached[] = {
+      {"check -- -old.json", "-old.json: 0 errors, 0 warnings; 1 code, 1 complete\n"},
+      {"check --strict -- -old.json", "-old.json: 0 errors, 0 warnings; 1 code, 1 complete\n"},
+      {"list -- -old.json", "1\tShort\t短路\tcomplete\n"},
+      {"defect -- -old.json 1", "1\tShort\t短路\n"}};
+  for (const auto& run : reached) {
+    const CommandRun result =
+        runShell(in + "LC_ALL=C " + PCBNAMES_PATH + " " + run.command + " 2>&1");
+    EXPECT_EQ(result.output, run.output) << run.command;
+    EXPECT_EQ(result.exitCode, 0) << run.command;
+  }
+  for (const char* command : {"check -old.json", "list -old.json", "defect -old.json 1"}) {
+    const CommandRun result = runShell(in + "LC_ALL=C " + PCBNAMES_PATH + " " + command + " 2>&1");
+    EXPECT_EQ(result.exitCode, 2) << command;
+    EXPECT_NE(result.output.find("pcbnames: unknown option \"-old.json\"; a file name or code that "
+                                 "starts with - goes after --"),
+              std::string::npos)
+        << command << ": " << result.output;
+  }
+  for (const char* command : {"check --help", "list --help", "defect --help", "--help"}) {
+    EXPECT_NE(runPcbnames(command).output.find("-- ends the options"), std::string::npos)
+        << command;
+  }
+}
+
+TEST_F(PcbnamesCommandTest, EveryMessageStartsWithTheToolsName) {
+  const std::string path = write(R"({"1": {"cn": 7}})");
+  for (const std::string& command :
+       {std::string("status"), std::string("check"), std::string("check --bogus " + path),
+        std::string("list " + path + " --json --strict"), std::string("defect " + path),
+        std::string(""), std::string("status 3 x"), std::string("defect " + path + " 1"),
+        std::string("check -x"), std::string("frobnicate")}) {
+    const CommandRun run = runPcbnames(command + " 2>&1 >/dev/null");
+    EXPECT_FALSE(run.output.empty()) << command;
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < run.output.size(); at = run.output.find('\n', at) + 1) {
+      EXPECT_EQ(run.output.compare(at, 10, "pcbnames: "), 0) << command << ": " << run.output;
+      ++lines;
+    }
+    EXPECT_GT(lines, 0u) << command;
+  }
+}
+
+#ifdef PCBNAMES_COMPARES_PEAK_MEMORY
+// The peak resident memory of a shell command, in KiB, as the kernel counts
+// it for the child.
+long peakMemoryOf(const std::string& command) {
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return -1;
+  return usage.ru_maxrss;
+}
+
+// JSON output is written as it is produced: a report of many findings takes
+// no document beside the findings themselves, so --json peaks where text
+// output does.
+TEST_F(PcbnamesCommandTest, JsonOutputTakesNoMoreMemoryThanText) {
+  std::string bytes = "{";
+  for (int i = 0; i < 100000; ++i) bytes += R"("1":{"cn":"x","en":"y"},)";
+  bytes += R"("2":{"cn":"x","en":"y"}})";
+  const std::string path = write(bytes);
+  for (const char* command : {"check", "list"}) {
+    const std::string run = std::string(PCBNAMES_PATH) + " " + command;
+    const long text = peakMemoryOf(run + " " + path + " >/dev/null");
+    const long json = peakMemoryOf(run + " --json " + path + " >/dev/null");
+    ASSERT_GT(text, 0) << command;
+    EXPECT_LT(json, text + text / 2) << command << ": " << json << " KiB against " << text;
+  }
+}
+#endif
+
+// check and list take several files, each reported as alone, with a total
+// and the worst exit status; a file that cannot be read does not stop the
+// others.
+TEST_F(PcbnamesCommandTest, SeveralFilesAtOnce) {
+  const std::string sound = dir_.write("sound.json", R"({"1": {"cn": "短路", "en": "Short"}})");
+  const std::string warned =
+      dir_.write("warned.json", R"({"1": {"cn": "短路", "en": "Short"}, "02": {}})");
+  const std::string broken = dir_.write("broken.json", R"({"1": )");
+  const std::string missing = dir_.path().string() + "/missing.json";
+
+  const CommandRun both = runPcbnames("check " + sound + " " + warned);
+  EXPECT_EQ(both.exitCode, 0);
+  EXPECT_EQ(both.output, runPcbnames("check " + sound).output +
+                             runPcbnames("check " + warned).output +
+                             "2 files: 0 errors, 1 warning; 2 codes, 2 complete\n");
+  const std::vector<std::pair<std::string, int>> worst = {
+      {"check " + sound + " " + warned, 0},
+      {"check --strict " + sound + " " + warned, 1},
+      {"check --strict " + warned + " " + sound, 1},
+      {"check " + broken + " " + sound, 1},
+      {"check " + missing + " " + broken + " " + sound, 2},
+      {"check " + sound + " " + missing, 2},
+      {"list " + sound + " " + warned, 0},
+      {"list " + sound + " " + broken, 2},
+      {"list " + missing + " " + sound, 2},
+      {"list " + write("[1]") + " " + sound, 1}};
+  for (const auto& [command, exitCode] : worst) {
+    EXPECT_EQ(runPcbnames(command + " 2>/dev/null").exitCode, exitCode) << command;
+  }
+  const CommandRun afterMissing = runPcbnames("check " + missing + " " + sound);
+  EXPECT_NE(afterMissing.output.find("pcbnames: cannot open"), std::string::npos);
+  EXPECT_NE(afterMissing.output.find(sound + ": 0 errors"), std::string::npos);
+  EXPECT_NE(afterMissing.output.find("1 file: 0 errors"), std::string::npos);
+
+  EXPECT_EQ(runPcbnames("list " + sound + " " + warned).output,
+            sound + ":1\tShort\t短路\tcomplete\n" + warned + ":1\tShort\t短路\tcomplete\n");
+
+  const auto check =
+      nlohmann::json::parse(runPcbnames("check --json " + sound + " " + warned).output);
+  ASSERT_EQ(check["files"].size(), 2u);
+  EXPECT_EQ(check["files"][0], nlohmann::json::parse(runPcbnames("check --json " + sound).output));
+  EXPECT_EQ(check["files"][1]["file"], warned);
+  EXPECT_EQ(check["warnings"], 1);
+  EXPECT_EQ(check["errors"], 0);
+  EXPECT_EQ(check["codes"], 2);
+  EXPECT_EQ(check["complete"], 2);
+  const auto list =
+      nlohmann::json::parse(runPcbnames("list --json " + sound + " " + warned).output);
+  ASSERT_EQ(list["files"].size(), 2u);
+  EXPECT_EQ(list["files"][1], nlohmann::json::parse(runPcbnames("list --json " + warned).output));
+}
+
+// A file name that is not UTF-8 comes back in JSON output as its bytes too,
+// from which a script opens the file again.
+TEST_F(PcbnamesCommandTest, JsonOutputGivesAFileNameThatIsNotUtf8AsItsBytes) {
+  const std::string name = "\xC8\xB1\xCF\xDD.json";
+  const std::string path = dir_.write(name, R"({"1": {"cn": "短路", "en": "Short"}})");
+  for (const char* command : {"check --json ", "list --json "}) {
+    const auto document = nlohmann::json::parse(runPcbnames(command + path).output);
+    ASSERT_TRUE(document.contains("file_bytes")) << command;
+    std::string bytes;
+    for (const auto& byte : document["file_bytes"]) bytes += static_cast<char>(byte.get<int>());
+    EXPECT_EQ(bytes, path) << command;
+    EXPECT_TRUE(document["file"].is_string()) << command;
+    EXPECT_FALSE(
+        nlohmann::json::parse(runPcbnames(command + write("{}")).output).contains("file_bytes"))
+        << command;
+  }
+}
+
 // check, list and defect open a file alike and report a failure in the same
 // words, with the path quoted so that an empty or odd one shows.
 TEST_F(PcbnamesCommandTest, OpenFailuresAreTheSameForEveryCommand) {
@@ -408,6 +608,30 @@ TEST_F(PcbnamesCommandTest, EveryCommandOpensAFileNamedInTheLocalesCharacterSet)
   EXPECT_EQ(runPcbnames("defect " + utf8Path + " 3", gb18030).output, "3\tShort\t短路\n");
   EXPECT_EQ(runPcbnames("list " + utf8Path, gb18030).output, "3\tShort\t短路\tcomplete\n");
   EXPECT_EQ(runPcbnames("check " + utf8Path, gb18030).exitCode, 0);
+}
+
+// Positions, numbers among them, are the same under a locale that writes a
+// decimal comma as in the C locale.
+TEST_F(PcbnamesCommandTest, FindingsAreTheSameInEveryLocale) {
+  const testing_support::ThreadLocale locale("de_DE.UTF-8");
+  REQUIRE_LOCALE(locale, "de_DE.UTF-8");
+  const std::vector<std::string> files = {
+      R"({"1": {"cn": "x", "en": "y"}, "2": 1.5e400})",
+      R"({"1": {"cn": "x", "en": "y", "w": -2.5E+999}})",
+      R"({"1": {"cn": "x", "en": "y", "w": 0.5}, "1": {"en": 1.5e308}})"};
+  for (const std::string& bytes : files) {
+    const std::string path = write(bytes);
+    for (const std::string& command : {"check ", "check --json ", "list "}) {
+      const CommandRun plain = runPcbnames(command + path);
+      const CommandRun comma = runPcbnames(command + path, "LC_ALL=de_DE.UTF-8");
+      EXPECT_EQ(comma.output, plain.output) << command << bytes;
+      EXPECT_EQ(comma.exitCode, plain.exitCode) << command << bytes;
+    }
+  }
+  const CommandRun overflow = runPcbnames("check " + write(files[0]), "LC_ALL=de_DE.UTF-8");
+  EXPECT_NE(overflow.output.find(":1:36: error: [json.exception.out_of_range.406]"),
+            std::string::npos)
+      << overflow.output;
 }
 
 // check and list stop where the library's reading stops, on an endless

@@ -1,5 +1,7 @@
 #include "located_reader.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -34,6 +36,16 @@ struct OverflowFound {};
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// The value of a JSON number as the JSON library reads it: strtod with the
+// locale's decimal point in place of the JSON one, so that the number reads
+// the same under every locale.
+double valueOf(std::string token) {
+  // No other thread runs while a file is read.
+  const char point = *std::localeconv()->decimal_point;  // NOLINT(concurrency-mt-unsafe)
+  std::replace(token.begin(), token.end(), '.', point);
+  return std::strtod(token.c_str(), nullptr);
 }
 
 class Reader {
@@ -171,22 +183,37 @@ class Reader {
     } while (depth > 0);
   }
 
+  // Exactly true, false or null: what follows is not part of the value.
   void skipLiteral() {
     const char c = peek();
-    if (c != 't' && c != 'f' && c != 'n') fail("unexpected character");
-    while (!atEnd() && text_[index_] >= 'a' && text_[index_] <= 'z') advance();
+    const std::string_view literal = c == 't' ? "true" : c == 'f' ? "false" : "null";
+    for (const char expected : literal) expect(expected);
+  }
+
+  void skipDigits() {
+    while (!atEnd() && isDigit(text_[index_])) advance();
   }
 
   void readNumber() {
     const Position start = here();
     const std::size_t first = index_;
-    while (!atEnd()) {
-      const char c = text_[index_];
-      if (!isDigit(c) && c != '-' && c != '+' && c != '.' && c != 'e' && c != 'E') break;
+    // As the grammar has it, so that "0123" ends after its "0".
+    if (peek() == '-') advance();
+    if (peek() == '0') {
       advance();
+    } else {
+      skipDigits();
     }
-    const std::string token(text_.substr(first, index_ - first));
-    if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+    if (!atEnd() && text_[index_] == '.') {
+      advance();
+      skipDigits();
+    }
+    if (!atEnd() && (text_[index_] == 'e' || text_[index_] == 'E')) {
+      advance();
+      if (peek() == '+' || peek() == '-') advance();
+      skipDigits();
+    }
+    if (std::isinf(valueOf(std::string(text_.substr(first, index_ - first))))) {
       document_.overflowAt = start;
       throw OverflowFound{};
     }

@@ -19,6 +19,7 @@
 #include "codes.h"
 #include "command_line.h"
 #include "config_reader.h"
+#include "defect/config_bytes.h"
 #include "display.h"
 #include "output.h"
 #include "pcbtrans.h"
@@ -33,9 +34,20 @@ constexpr int kUsageOrFileError = 2;
 
 constexpr const char* kCommands[] = {"status", "defect", "check", "list"};
 
+constexpr const char* kCheckedFiles =
+    "defect configuration files, checked in turn: a summary for each and, for several, a total; "
+    "the exit status is the worst";
+constexpr const char* kListedFiles =
+    "defect configuration files, listed in turn, each line after the file's name where there "
+    "are several; the exit status is the worst";
+constexpr const char* kEndOfOptions =
+    "-- ends the options: every argument after it is a file or a code, even one that starts "
+    "with -, as in: pcbnames check -- -old.json";
+
 struct Options {
   std::vector<std::string> codes;
-  std::string config;
+  std::string config;                // of defect
+  std::vector<std::string> configs;  // of check and list
   bool json = false;
   bool strict = false;
 };
@@ -102,27 +114,66 @@ int runStatus(const Options& options) {
   return exitCode;
 }
 
-// Every code is answered, in order; the exit code is the worst outcome.
-int runDefect(const Options& options) {
-  const std::vector<std::int32_t> codes = parseCodes(options.codes);
+// Answers one code as lookup does, through the library; prints its names or
+// reports its exception. Returns the code's exit status and whether the file
+// could be opened (the names were written).
+struct CodeAnswer {
   int exitCode = kAllNamed;
+  bool opened = true;
+};
+
+template <typename Lookup>
+CodeAnswer answerCode(const std::string& path, std::int32_t code, Lookup&& lookup) {
   // No configured name and no fallback text is ill-formed UTF-8, so a string
   // that still holds this after the call was not written.
   const std::string untouched = "\xFF";
+  std::string english = untouched;
+  std::string chinese = untouched;
+  bool named = false;
+  try {
+    named = lookup(code, english, chinese);
+  } catch (const nlohmann::json::exception& e) {
+    std::cout.flush();
+    std::cerr << "pcbnames: " << path << ": code " << code << ": " << e.what() << '\n';
+    return {kUsageOrFileError, true};
+  }
+  if (!named && english == untouched && chinese == untouched) return {kUsageOrFileError, false};
+  std::cout << code << '\t' << pcbnames::visible(english) << '\t' << pcbnames::visible(chinese)
+            << '\n';
+  return {named ? kAllNamed : kSomeFellBack, true};
+}
+
+// A file that can be read only once (a pipe, a device) is read once, as far
+// as a lookup reads it, and every code is answered from those bytes by the
+// library's own lookup; nullopt for any other file, which every call opens
+// anew.
+std::optional<pcbtrans::ConfigBytes> readOnce(const std::string& path) {
+  pcbtrans::ConfigFile file;
+  std::error_code openError;
+  if (!pcbtrans::openConfigFile(path.c_str(), file, openError) || file.regular) {
+    return std::nullopt;
+  }
+  return pcbtrans::ConfigBytes::ofStream(file.stream);
+}
+
+// Every code is answered, in order; the exit code is the worst outcome.
+int runDefect(const Options& options) {
+  const std::vector<std::int32_t> codes = parseCodes(options.codes);
+  const std::optional<pcbtrans::ConfigBytes> once = readOnce(options.config);
+  int exitCode = kAllNamed;
   for (const std::int32_t code : codes) {
-    std::string english = untouched;
-    std::string chinese = untouched;
-    bool named = false;
-    try {
-      named = transDefectEnumToString(options.config.c_str(), static_cast<PCBDefectType>(code),
-                                      english, chinese);
-    } catch (const nlohmann::json::exception& e) {
-      std::cout.flush();
-      std::cerr << "pcbnames: " << options.config << ": code " << code << ": " << e.what() << '\n';
-      exitCode = kUsageOrFileError;
-      continue;
-    }
-    if (!named && english == untouched && chinese == untouched) {
+    const CodeAnswer answer =
+        once ? answerCode(options.config, code,
+                          [&once](std::int32_t c, std::string& english, std::string& chinese) {
+                            return once->lookup(c, english, chinese);
+                          })
+             : answerCode(options.config, code,
+                          [&options](std::int32_t c, std::string& english, std::string& chinese) {
+                            return transDefectEnumToString(options.config.c_str(),
+                                                           static_cast<PCBDefectType>(c), english,
+                                                           chinese);
+                          });
+    if (!answer.opened) {
       // Every further call would fail alike, each with its own log entry.
       pcbtrans::ConfigFile file;
       std::error_code openError;
@@ -130,32 +181,62 @@ int runDefect(const Options& options) {
       reportOpenFailure(options.config, openError);
       return kUsageOrFileError;
     }
-    if (!named) exitCode = std::max(exitCode, kSomeFellBack);
-    std::cout << code << '\t' << pcbnames::visible(english) << '\t' << pcbnames::visible(chinese)
-              << '\n';
+    exitCode = std::max(exitCode, answer.exitCode);
+  }
+  return exitCode;
+}
+
+// The files of check and list in turn, each read, analysed and printed before
+// the next is read; a file that cannot be read is reported and the others
+// still run. Returns the worst exit status.
+template <typename Each>
+int forEachFile(const Options& options, Each&& each) {
+  int exitCode = kAllNamed;
+  for (const std::string& path : options.configs) {
+    auto text = readConfig(path);
+    const int status = text ? each(path, pcbnames::analyse(std::move(*text))) : kUsageOrFileError;
+    exitCode = std::max(exitCode, status);
   }
   return exitCode;
 }
 
 int runCheck(const Options& options) {
-  auto text = readConfig(options.config);
-  if (!text) return kUsageOrFileError;
-  const pcbnames::CheckReport report = pcbnames::checkConfig(pcbnames::analyse(std::move(*text)));
-  if (options.json) {
-    pcbnames::printCheckJson(std::cout, options.config, report);
-  } else {
-    pcbnames::printCheck(std::cout, options.config, report);
+  const bool several = options.configs.size() > 1;
+  pcbnames::JsonWriter json(std::cout);
+  if (options.json && several) {
+    json.beginObject();
+    json.key("files");
+    json.beginArray();
   }
-  const bool failed = report.errors > 0 || (options.strict && report.warnings > 0);
-  return failed ? 1 : 0;
+  pcbnames::CheckTotals total;
+  std::size_t checked = 0;
+  const int exitCode =
+      forEachFile(options, [&](const std::string& path, const pcbnames::Analysis& analysis) {
+        const pcbnames::CheckReport report = pcbnames::checkConfig(analysis);
+        if (options.json) {
+          pcbnames::printCheckJson(json, path, report);
+        } else {
+          pcbnames::printCheck(std::cout, path, report);
+        }
+        total.add(report);
+        ++checked;
+        const bool failed = report.errors > 0 || (options.strict && report.warnings > 0);
+        return failed ? kSomeFellBack : kAllNamed;
+      });
+  if (options.json && several) {
+    json.endArray();
+    pcbnames::printCheckTotalJson(json, total);
+    json.endObject();
+  } else if (several) {
+    pcbnames::printCheckTotal(std::cout, checked, total);
+  }
+  return exitCode;
 }
 
-int runList(const Options& options) {
-  auto text = readConfig(options.config);
-  if (!text) return kUsageOrFileError;
-  const pcbnames::Analysis analysis = pcbnames::analyse(std::move(*text));
+int listOne(const Options& options, pcbnames::JsonWriter& json, const std::string& path,
+            const pcbnames::Analysis& analysis) {
   if (analysis.failure) {
-    reportJsonFailure(options.config, *analysis.failure);
+    reportJsonFailure(path, *analysis.failure);
     return kUsageOrFileError;
   }
   const pcbnames::Node& root = analysis.located.root;
@@ -163,17 +244,36 @@ int runList(const Options& options) {
     // The same finding as check's, for the same exit code.
     for (const auto& diagnostic : pcbnames::checkConfig(analysis).diagnostics) {
       if (diagnostic.severity != pcbnames::Severity::kError) continue;
-      std::cerr << "pcbnames: " << options.config << ":" << diagnostic.at.line << ":"
-                << diagnostic.at.column << ": error: " << diagnostic.message << '\n';
+      std::cerr << "pcbnames: " << path << ":" << diagnostic.at.line << ":" << diagnostic.at.column
+                << ": error: " << diagnostic.message << '\n';
     }
-    return 1;
+    return kSomeFellBack;
   }
   if (options.json) {
-    pcbnames::printListJson(std::cout, options.config, analysis);
+    pcbnames::printListJson(json, path, analysis);
   } else {
-    pcbnames::printList(std::cout, analysis);
+    pcbnames::printList(std::cout, analysis, options.configs.size() > 1 ? path + ":" : "");
   }
-  return 0;
+  return kAllNamed;
+}
+
+int runList(const Options& options) {
+  const bool several = options.configs.size() > 1;
+  pcbnames::JsonWriter json(std::cout);
+  if (options.json && several) {
+    json.beginObject();
+    json.key("files");
+    json.beginArray();
+  }
+  const int exitCode =
+      forEachFile(options, [&](const std::string& path, const pcbnames::Analysis& analysis) {
+        return listOne(options, json, path, analysis);
+      });
+  if (options.json && several) {
+    json.endArray();
+    json.endObject();
+  }
+  return exitCode;
 }
 
 void addCodes(CLI::App& command, Options& options) {
@@ -213,17 +313,23 @@ int run(int argc, char** argv) {
 
   CLI::App* check =
       app.add_subcommand("check", "find what makes lookups throw or silently fall back");
-  check->add_option("CONFIG", options.config, "defect configuration file")->required();
+  check->add_option("CONFIG", options.configs, kCheckedFiles)->required();
   check->add_flag("--json", options.json, "print the findings as JSON");
   check->add_flag("--strict", options.strict, "count warnings as errors");
 
   CLI::App* list = app.add_subcommand("list", "every code that lookups answer, in numeric order");
-  list->add_option("CONFIG", options.config, "defect configuration file")->required();
+  list->add_option("CONFIG", options.configs, kListedFiles)->required();
   list->add_flag("--json", options.json, "print the list as JSON");
 
   for (CLI::App* command : {status, defect, check, list}) {
     command->set_version_flag("--version", std::string("pcbnames ") + PCBTRANS_VERSION);
+    command->footer(kEndOfOptions);
   }
+  app.footer(kEndOfOptions);
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return std::string("pcbnames: ") + error.what() +
+           "\npcbnames: see pcbnames --help, or pcbnames COMMAND --help\n";
+  });
 
   if (const auto word = unknownCommand(argc, argv)) {
     std::cerr << "pcbnames: unknown command " << pcbnames::quoted(*word)
@@ -239,6 +345,14 @@ int run(int argc, char** argv) {
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
+    for (const CLI::App* command : {status, defect, check, list}) {
+      for (const std::string& word : command->remaining()) {
+        if (word.size() > 1 && word[0] == '-') {
+          std::cerr << "pcbnames: unknown option " << pcbnames::quoted(word)
+                    << "; a file name or code that starts with - goes after --\n";
+        }
+      }
+    }
     app.exit(e);
     return kUsageOrFileError;
   }

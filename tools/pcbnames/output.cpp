@@ -1,6 +1,6 @@
 #include "output.h"
 
-#include <nlohmann/json.hpp>
+#include <cstdint>
 
 #include "defect/answer_policy.h"
 #include "display.h"
@@ -24,8 +24,23 @@ std::string place(const std::string& file, Position at) {
   return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
-nlohmann::json positionJson(Position at) {
-  return {{"line", at.line}, {"column", at.column}};
+void positionMembers(JsonWriter& json, Position at) {
+  json.key("column");
+  json.number(static_cast<std::int64_t>(at.column));
+  json.key("line");
+  json.number(static_cast<std::int64_t>(at.line));
+}
+
+// The file's name, readable; and where it is not UTF-8, which a JSON string
+// cannot hold, its bytes as well, so that a script can open it again.
+void fileMembers(JsonWriter& json, const std::string& file) {
+  json.key("file");
+  json.string(file);
+  if (isUtf8(file)) return;
+  json.key("file_bytes");
+  json.beginArray();
+  for (const char byte : file) json.number(static_cast<unsigned char>(byte));
+  json.endArray();
 }
 
 // The names that a lookup answers with, fallbacks included.
@@ -33,9 +48,12 @@ std::string answered(const Member* name, const char* fallback) {
   return name != nullptr && name->value.kind == Kind::kString ? name->value.text : fallback;
 }
 
-nlohmann::json configured(const Member* name) {
-  if (name == nullptr || name->value.kind != Kind::kString) return nullptr;
-  return name->value.text;
+void configured(JsonWriter& json, const Member* name) {
+  if (name == nullptr || name->value.kind != Kind::kString) {
+    json.null();
+  } else {
+    json.string(name->value.text);
+  }
 }
 
 }  // namespace
@@ -53,31 +71,62 @@ void printCheck(std::ostream& out, const std::string& file, const CheckReport& r
       << (report.codes == 1 ? " code, " : " codes, ") << report.complete << " complete\n";
 }
 
-void printCheckJson(std::ostream& out, const std::string& file, const CheckReport& report) {
-  nlohmann::json diagnostics = nlohmann::json::array();
-  for (const Diagnostic& diagnostic : report.diagnostics) {
-    nlohmann::json item = positionJson(diagnostic.at);
-    item["severity"] = severityName(diagnostic.severity);
-    item["message"] = diagnostic.message;
-    if (diagnostic.relatedAt) {
-      item["related"] = positionJson(*diagnostic.relatedAt);
-      item["related"]["message"] = diagnostic.relatedMessage;
-    }
-    diagnostics.push_back(std::move(item));
-  }
-  const nlohmann::json result = {{"file", file},
-                                 {"errors", report.errors},
-                                 {"warnings", report.warnings},
-                                 {"codes", report.codes},
-                                 {"complete", report.complete},
-                                 {"diagnostics", std::move(diagnostics)}};
-  out << result.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+void printCheckTotal(std::ostream& out, std::size_t files, const CheckTotals& total) {
+  out << files << (files == 1 ? " file: " : " files: ") << total.errors
+      << (total.errors == 1 ? " error, " : " errors, ") << total.warnings
+      << (total.warnings == 1 ? " warning; " : " warnings; ") << total.codes
+      << (total.codes == 1 ? " code, " : " codes, ") << total.complete << " complete\n";
 }
 
-void printList(std::ostream& out, const Analysis& analysis) {
+void printCheckJson(JsonWriter& json, const std::string& file, const CheckReport& report) {
+  json.beginObject();
+  json.key("codes");
+  json.number(static_cast<std::int64_t>(report.codes));
+  json.key("complete");
+  json.number(static_cast<std::int64_t>(report.complete));
+  json.key("diagnostics");
+  json.beginArray();
+  for (const Diagnostic& diagnostic : report.diagnostics) {
+    json.beginObject();
+    positionMembers(json, diagnostic.at);
+    json.key("message");
+    json.string(diagnostic.message);
+    if (diagnostic.relatedAt) {
+      json.key("related");
+      json.beginObject();
+      positionMembers(json, *diagnostic.relatedAt);
+      json.key("message");
+      json.string(diagnostic.relatedMessage);
+      json.endObject();
+    }
+    json.key("severity");
+    json.string(severityName(diagnostic.severity));
+    json.endObject();
+  }
+  json.endArray();
+  json.key("errors");
+  json.number(static_cast<std::int64_t>(report.errors));
+  fileMembers(json, file);
+  json.key("warnings");
+  json.number(static_cast<std::int64_t>(report.warnings));
+  json.endObject();
+}
+
+void printCheckTotalJson(JsonWriter& json, const CheckTotals& total) {
+  json.key("codes");
+  json.number(static_cast<std::int64_t>(total.codes));
+  json.key("complete");
+  json.number(static_cast<std::int64_t>(total.complete));
+  json.key("errors");
+  json.number(static_cast<std::int64_t>(total.errors));
+  json.key("warnings");
+  json.number(static_cast<std::int64_t>(total.warnings));
+}
+
+void printList(std::ostream& out, const Analysis& analysis, const std::string& linePrefix) {
   for (const auto& [code, entry] : analysis.entries) {
     const EntryState state = stateOf(entry);
-    out << code << '\t';
+    out << linePrefix << code << '\t';
     if (state == EntryState::kThrows) {
       out << "-\t-";
     } else {
@@ -88,17 +137,27 @@ void printList(std::ostream& out, const Analysis& analysis) {
   }
 }
 
-void printListJson(std::ostream& out, const std::string& file, const Analysis& analysis) {
-  nlohmann::json codes = nlohmann::json::array();
+void printListJson(JsonWriter& json, const std::string& file, const Analysis& analysis) {
+  json.beginObject();
+  json.key("codes");
+  json.beginArray();
   for (const auto& [code, entry] : analysis.entries) {
-    codes.push_back({{"code", code},
-                     {"english", configured(entry.english)},
-                     {"chinese", configured(entry.chinese)},
-                     {"state", stateName(stateOf(entry))},
-                     {"line", entry.member->at.line}});
+    json.beginObject();
+    json.key("chinese");
+    configured(json, entry.chinese);
+    json.key("code");
+    json.number(code);
+    json.key("english");
+    configured(json, entry.english);
+    json.key("line");
+    json.number(static_cast<std::int64_t>(entry.member->at.line));
+    json.key("state");
+    json.string(stateName(stateOf(entry)));
+    json.endObject();
   }
-  const nlohmann::json result = {{"file", file}, {"codes", std::move(codes)}};
-  out << result.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  json.endArray();
+  fileMembers(json, file);
+  json.endObject();
 }
 
 }  // namespace pcbnames

@@ -2,19 +2,43 @@
 #ifndef PCBNAMES_OUTPUT_H
 #define PCBNAMES_OUTPUT_H
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
 #include "analysis.h"
 #include "check.h"
+#include "json_writer.h"
 
 namespace pcbnames {
 
-void printCheck(std::ostream& out, const std::string& file, const CheckReport& report);
-void printCheckJson(std::ostream& out, const std::string& file, const CheckReport& report);
+// What several files' reports add up to.
+struct CheckTotals {
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+  std::size_t codes = 0;
+  std::size_t complete = 0;
 
-void printList(std::ostream& out, const Analysis& analysis);
-void printListJson(std::ostream& out, const std::string& file, const Analysis& analysis);
+  void add(const CheckReport& report) {
+    errors += report.errors;
+    warnings += report.warnings;
+    codes += report.codes;
+    complete += report.complete;
+  }
+};
+
+// The findings of one file, then its summary line.
+void printCheck(std::ostream& out, const std::string& file, const CheckReport& report);
+// The summary line of several files.
+void printCheckTotal(std::ostream& out, std::size_t files, const CheckTotals& total);
+// One file's findings as a JSON object.
+void printCheckJson(JsonWriter& json, const std::string& file, const CheckReport& report);
+// The members of the totals, in the object that holds several files.
+void printCheckTotalJson(JsonWriter& json, const CheckTotals& total);
+
+// Each line starts with linePrefix: the file's name where there are several.
+void printList(std::ostream& out, const Analysis& analysis, const std::string& linePrefix);
+void printListJson(JsonWriter& json, const std::string& file, const Analysis& analysis);
 
 }  // namespace pcbnames
 

@@ -1,0 +1,44 @@
+// One reading of a defect configuration file, kept in memory so that any
+// number of codes are looked up in it. transDefectEnumToString answers a
+// regular file through lookup, so a caller that reads a file once and asks
+// many codes gets exactly what one call per code gives.
+#ifndef PCBTRANS_SRC_DEFECT_CONFIG_BYTES_H
+#define PCBTRANS_SRC_DEFECT_CONFIG_BYTES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <string>
+
+namespace pcbtrans {
+
+class ConfigBytes {
+ public:
+  // The first size bytes of a regular file just opened, as text mode gives
+  // them; may raise std::ios_base::failure.
+  static ConfigBytes ofRegularFile(std::ifstream& stream, std::size_t size);
+  // The bytes of a stream that can be read only once (a pipe, a device), as
+  // far as the lookup's reading of its first JSON value goes and no further,
+  // so that an endless device costs no more than one lookup.
+  static ConfigBytes ofStream(std::istream& input);
+
+  ConfigBytes(ConfigBytes&&) noexcept;
+  ConfigBytes& operator=(ConfigBytes&&) noexcept;
+  ~ConfigBytes();
+
+  // The lookup of code, with every outcome of transDefectEnumToString on a
+  // file holding these bytes: names, fallbacks and the JSON library's
+  // exceptions.
+  bool lookup(std::int32_t code, std::string& englishName, std::string& chineseName) const;
+
+ private:
+  struct Storage;
+  explicit ConfigBytes(std::unique_ptr<Storage> storage);
+  std::unique_ptr<Storage> storage_;
+};
+
+}  // namespace pcbtrans
+
+#endif

@@ -1,0 +1,42 @@
+// ConfigBytes for a build with the fast path: the bytes in padded memory,
+// looked up by the SIMD parse with the reference reading behind it.
+#include <utility>
+
+#include "defect/config_bytes.h"
+#include "defect/fast_path.h"
+#include "defect/padded_bytes.h"
+#include "defect/reference_reading.h"
+#include "support/file_reading.h"
+
+namespace pcbtrans {
+
+struct ConfigBytes::Storage {
+  PaddedBytes bytes;
+};
+
+ConfigBytes ConfigBytes::ofRegularFile(std::ifstream& stream, std::size_t size) {
+  return ConfigBytes(std::make_unique<Storage>(
+      Storage{PaddedBytes::filledBy(size, [&stream](char* buffer, std::size_t count) {
+        return readWholeFile(stream, buffer, count);
+      })}));
+}
+
+ConfigBytes ConfigBytes::ofStream(std::istream& input) {
+  const std::string read = recordFirstValue(input);
+  return ConfigBytes(std::make_unique<Storage>(
+      Storage{PaddedBytes::filledBy(read.size(), [&read](char* buffer, std::size_t count) {
+        return read.copy(buffer, count);
+      })}));
+}
+
+ConfigBytes::ConfigBytes(std::unique_ptr<Storage> storage) : storage_(std::move(storage)) {}
+ConfigBytes::ConfigBytes(ConfigBytes&&) noexcept = default;
+ConfigBytes& ConfigBytes::operator=(ConfigBytes&&) noexcept = default;
+ConfigBytes::~ConfigBytes() = default;
+
+bool ConfigBytes::lookup(std::int32_t code, std::string& englishName,
+                         std::string& chineseName) const {
+  return lookupDefectBytes(storage_->bytes, code, englishName, chineseName);
+}
+
+}  // namespace pcbtrans

@@ -1,0 +1,39 @@
+// ConfigBytes for a build without the fast path: the bytes as a string, read
+// by the reference reading alone.
+#include <istream>
+#include <sstream>
+#include <utility>
+
+#include "defect/config_bytes.h"
+#include "defect/reference_reading.h"
+#include "support/file_reading.h"
+
+namespace pcbtrans {
+
+struct ConfigBytes::Storage {
+  std::string bytes;
+};
+
+ConfigBytes ConfigBytes::ofRegularFile(std::ifstream& stream, std::size_t size) {
+  std::string bytes(size, '\0');
+  prepareReadBuffer(bytes.data(), size);
+  bytes.resize(readWholeFile(stream, bytes.data(), size));
+  return ConfigBytes(std::make_unique<Storage>(Storage{std::move(bytes)}));
+}
+
+ConfigBytes ConfigBytes::ofStream(std::istream& input) {
+  return ConfigBytes(std::make_unique<Storage>(Storage{recordFirstValue(input)}));
+}
+
+ConfigBytes::ConfigBytes(std::unique_ptr<Storage> storage) : storage_(std::move(storage)) {}
+ConfigBytes::ConfigBytes(ConfigBytes&&) noexcept = default;
+ConfigBytes& ConfigBytes::operator=(ConfigBytes&&) noexcept = default;
+ConfigBytes::~ConfigBytes() = default;
+
+bool ConfigBytes::lookup(std::int32_t code, std::string& englishName,
+                         std::string& chineseName) const {
+  std::istringstream input(storage_->bytes);
+  return lookupDefectStream(input, code, englishName, chineseName);
+}
+
+}  // namespace pcbtrans
