@@ -87,7 +87,7 @@ if(WIN32)
     PRE_EXCLUDE_REGEXES [[^(pcbtrans|jornalix)\.dll$]] [[^api-ms-win-]] [[^ext-ms-]]
       [[^(advapi32|bcrypt|comctl32|comdlg32|crypt32|gdi32|kernel32|kernelbase|msvcrt|ntdll|ole32|oleaut32|rpcrt4|sechost|shell32|shlwapi|ucrtbase|user32|userenv|version|winmm|ws2_32)\.dll$]])
   # What the Windows folder says to the technician who unpacks it.
-  set(PCBTRANS_COMPILER_VERSION ${CMAKE_CXX_COMPILER_VERSION})
+  string(REGEX MATCH "^[0-9]+" PCBTRANS_COMPILER_VERSION "${CMAKE_CXX_COMPILER_VERSION}")
   configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/README.txt.in ${PROJECT_BINARY_DIR}/README.txt
                  @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT tool)
