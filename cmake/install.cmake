@@ -28,11 +28,13 @@ else()
   set(PCBTRANS_SCHEMA_DIR ${CMAKE_INSTALL_DATADIR}/pcbtrans)
 endif()
 
-# On Windows every DLL that the binaries import and that is not part of
-# Windows is installed beside them: the MinGW-w64 runtime, found in its
-# folders (PCBTRANS_MINGW_RUNTIME_DIRS) by CMake's runtime-dependency support.
+# In a MinGW-w64 build every DLL that the binaries import and that is not part
+# of Windows is installed beside them: the MinGW-w64 runtime, found in its
+# folders (PCBTRANS_MINGW_RUNTIME_DIRS, set by cmake/mingw-w64.cmake) by
+# CMake's runtime-dependency support. (An MSVC application brings its own
+# runtime.)
 set(PCBTRANS_RUNTIME_SET)
-if(WIN32)
+if(WIN32 AND PCBTRANS_MINGW_RUNTIME_DIRS)
   set(PCBTRANS_RUNTIME_SET RUNTIME_DEPENDENCY_SET pcbtrans_runtime)
 endif()
 
@@ -77,7 +79,7 @@ if(TARGET pcbnames)
           DESTINATION ${PCBTRANS_SCHEMA_DIR} COMPONENT tool)
 endif()
 
-if(WIN32)
+if(PCBTRANS_RUNTIME_SET)
   # The MinGW-w64 runtime DLLs; the DLLs of Windows itself are never copied,
   # nor the project's own, which the rules above install. (Names are matched
   # in lower case, as Windows compares them.)
