@@ -67,4 +67,3 @@ endif()
 
 # Every target of the tree finds the record beside the source include/.
 include_directories(${PCBTRANS_ABI_INCLUDE_DIR})
-install(FILES ${PCBTRANS_ABI_INCLUDE_DIR}/pcbtrans_abi.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -1,30 +1,113 @@
-# Installation: the two libraries with their headers, the tool, a CMake
-# package with the imported target pcbtrans::pcbtrans, and a pkg-config module.
+# Installation: the two libraries with their headers, the tool with its manual
+# page, the example and the schema, a CMake package with the imported target
+# pcbtrans::pcbtrans, and a pkg-config module. These rules are also what the
+# packages hold (cmake/packaging.cmake): each file belongs to one component,
+#   library      the shared library pcbtrans
+#   development  its headers, link name, CMake package and pkg-config module
+#   tool         pcbnames, its manual page, the example and the schema
+#   logging      the stand-in logging component Jornalix, kept apart so that
+#                it never comes with the library in place of the application's
+# and the Windows ZIP holds them all, with the runtime DLLs they need.
 include(CMakePackageConfigHelpers)
 
 set(PCBTRANS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/pcbtrans)
+option(PCBTRANS_DEBIAN_LAYOUT
+       "Install as the Debian packages lay out their files (per-package documentation, compressed manual page)"
+       OFF)
 
-install(TARGETS pcbtrans Jornalix
-  EXPORT pcbtransTargets
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-)
-if(TARGET pcbnames)
-  install(TARGETS pcbnames RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/tools/pcbnames/pcbnames.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Where the example and the schema go: beside bin/ in the Windows folder, in
+# the tool's documentation and data folders elsewhere.
+if(WIN32)
+  set(PCBTRANS_EXAMPLES_DIR examples)
+  set(PCBTRANS_SCHEMA_DIR schema)
+elseif(PCBTRANS_DEBIAN_LAYOUT)
+  set(PCBTRANS_EXAMPLES_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/pcbnames/examples)
+  set(PCBTRANS_SCHEMA_DIR ${CMAKE_INSTALL_DATADIR}/pcbnames)
+else()
+  set(PCBTRANS_EXAMPLES_DIR ${CMAKE_INSTALL_DOCDIR}/examples)
+  set(PCBTRANS_SCHEMA_DIR ${CMAKE_INSTALL_DATADIR}/pcbtrans)
 endif()
 
-install(EXPORT pcbtransTargets NAMESPACE pcbtrans:: DESTINATION ${PCBTRANS_CMAKE_DIR})
+# In a MinGW-w64 build every DLL that the binaries import and that is not part
+# of Windows is installed beside them: the MinGW-w64 runtime, found in its
+# folders (PCBTRANS_MINGW_RUNTIME_DIRS, set by cmake/mingw-w64.cmake) by
+# CMake's runtime-dependency support. (An MSVC application brings its own
+# runtime.)
+set(PCBTRANS_RUNTIME_SET)
+if(WIN32 AND PCBTRANS_MINGW_RUNTIME_DIRS)
+  set(PCBTRANS_RUNTIME_SET RUNTIME_DEPENDENCY_SET pcbtrans_runtime)
+endif()
+
+install(TARGETS pcbtrans
+  EXPORT pcbtransTargets
+  ${PCBTRANS_RUNTIME_SET}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
+          NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
+)
+install(TARGETS Jornalix
+  EXPORT pcbtransTargets
+  ${PCBTRANS_RUNTIME_SET}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT logging
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT logging
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT logging
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT logging
+)
+install(FILES ${PCBTRANS_ABI_INCLUDE_DIR}/pcbtrans_abi.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+
+if(TARGET pcbnames)
+  install(TARGETS pcbnames ${PCBTRANS_RUNTIME_SET}
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+  set(manual_page ${PROJECT_SOURCE_DIR}/tools/pcbnames/pcbnames.1)
+  if(PCBTRANS_DEBIAN_LAYOUT)
+    # Debian's manual pages are compressed at the highest level, without a
+    # time stamp, so that the package is the same on every build.
+    set(compressed ${PROJECT_BINARY_DIR}/pcbnames.1.gz)
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND gzip -9nc ${manual_page} > ${compressed}
+      DEPENDS ${manual_page} VERBATIM)
+    add_custom_target(pcbnames_manual_page ALL DEPENDS ${compressed})
+    set(manual_page ${compressed})
+  endif()
+  install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/defect-names.json
+          DESTINATION ${PCBTRANS_EXAMPLES_DIR} COMPONENT tool)
+  install(FILES ${PROJECT_SOURCE_DIR}/schema/defect-names.schema.json
+          DESTINATION ${PCBTRANS_SCHEMA_DIR} COMPONENT tool)
+endif()
+
+if(PCBTRANS_RUNTIME_SET)
+  # The MinGW-w64 runtime DLLs; the DLLs of Windows itself are never copied,
+  # nor the project's own, which the rules above install. (Names are matched
+  # in lower case, as Windows compares them.)
+  install(RUNTIME_DEPENDENCY_SET pcbtrans_runtime
+    DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library
+    DIRECTORIES ${PCBTRANS_MINGW_RUNTIME_DIRS}
+    PRE_EXCLUDE_REGEXES [[^(pcbtrans|jornalix)\.dll$]] [[^api-ms-win-]] [[^ext-ms-]]
+      [[^(advapi32|bcrypt|comctl32|comdlg32|crypt32|gdi32|kernel32|kernelbase|msvcrt|ntdll|ole32|oleaut32|rpcrt4|sechost|shell32|shlwapi|ucrtbase|user32|userenv|version|winmm|ws2_32)\.dll$]])
+  # What the Windows folder says to the technician who unpacks it.
+  string(REGEX MATCH "^[0-9]+" PCBTRANS_COMPILER_VERSION "${CMAKE_CXX_COMPILER_VERSION}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/README.txt.in ${PROJECT_BINARY_DIR}/README.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT tool)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/Jornalix-stand-in.txt
+                 ${PROJECT_BINARY_DIR}/Jornalix-stand-in.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/Jornalix-stand-in.txt
+          DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT logging)
+endif()
+
+install(EXPORT pcbtransTargets NAMESPACE pcbtrans:: DESTINATION ${PCBTRANS_CMAKE_DIR}
+        COMPONENT development)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/pcbtransConfig.cmake.in
   ${PROJECT_BINARY_DIR}/pcbtransConfig.cmake INSTALL_DESTINATION ${PCBTRANS_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/pcbtransConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/pcbtransConfig.cmake
               ${PROJECT_BINARY_DIR}/pcbtransConfigVersion.cmake
-        DESTINATION ${PCBTRANS_CMAKE_DIR})
+        DESTINATION ${PCBTRANS_CMAKE_DIR} COMPONENT development)
 
 # The module finds its prefix from its own place, so that an installed tree
 # can be moved (or installed with --prefix) and still be right.
@@ -34,4 +117,5 @@ set(PCBTRANS_PC_PREFIX "\${pcfiledir}/${PCBTRANS_PC_TO_PREFIX}")
 set(PCBTRANS_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
 set(PCBTRANS_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pcbtrans.pc.in ${PROJECT_BINARY_DIR}/pcbtrans.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/pcbtrans.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${PROJECT_BINARY_DIR}/pcbtrans.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT development)

@@ -17,3 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
+
+# The DLLs of the MinGW-w64 runtime (libstdc++, libgcc, winpthreads), where
+# the install rules find the ones that the binaries import, read from their
+# import tables with the cross objdump.
+set(PCBTRANS_MINGW_RUNTIME_DIRS
+    /usr/lib/gcc/${PCBTRANS_MINGW_TRIPLE}/12-posix /usr/${PCBTRANS_MINGW_TRIPLE}/lib)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${PCBTRANS_MINGW_TRIPLE}-objdump)

@@ -1,0 +1,36 @@
+# Windows binaries carry a VERSIONINFO resource, so that their file properties
+# and an installer can tell one version from another: file and product version
+# from project(), the product name and a description of each file, compiled by
+# the resource compiler from the one template version.rc.in.
+if(WIN32)
+  enable_language(RC)
+endif()
+
+function(pcbtrans_version_resource target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  get_target_property(output_name ${target} OUTPUT_NAME)
+  if(NOT output_name)
+    set(output_name ${target})
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    set(PCBTRANS_RC_FILE_TYPE VFT_APP)
+    set(PCBTRANS_RC_FILE_NAME ${output_name}.exe)
+  else()
+    set(PCBTRANS_RC_FILE_TYPE VFT_DLL)
+    set(PCBTRANS_RC_FILE_NAME ${output_name}.dll)
+  endif()
+  set(PCBTRANS_RC_INTERNAL_NAME ${output_name})
+  set(PCBTRANS_RC_DESCRIPTION "${description}")
+  set(tweak 0)
+  if(PROJECT_VERSION_TWEAK)
+    set(tweak ${PROJECT_VERSION_TWEAK})
+  endif()
+  set(PCBTRANS_RC_VERSION_COMMAS
+      "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${tweak}")
+  set(rc ${PROJECT_BINARY_DIR}/version-resources/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
