@@ -58,7 +58,8 @@ std::string reason(const std::error_code& error) {
 }
 
 void reportOpenFailure(const std::string& path, const std::error_code& error) {
-  std::cerr << "pcbnames: cannot open " << pcbnames::quoted(path) << ": " << reason(error) << '\n';
+  std::cerr << "pcbnames: cannot open " << pcbnames::shownPath(path) << ": " << reason(error)
+            << '\n';
 }
 
 // Opens the file exactly as the library does, by both attempts, and reads it
@@ -74,7 +75,7 @@ std::optional<pcbnames::ConfigText> readConfig(const std::string& path) {
     const bool sized = file.regular && file.size < (std::uintmax_t{1} << 32);
     return pcbnames::readConfigText(file.stream, sized ? static_cast<std::size_t>(file.size) : 0);
   } catch (const std::ios_base::failure& e) {
-    std::cerr << "pcbnames: cannot read " << pcbnames::quoted(path) << ": "
+    std::cerr << "pcbnames: cannot read " << pcbnames::shownPath(path) << ": "
               << reason(e.code().category() == std::system_category() ||
                                 e.code().category() == std::generic_category()
                             ? std::error_code(e.code().value(), std::generic_category())
@@ -85,9 +86,9 @@ std::optional<pcbnames::ConfigText> readConfig(const std::string& path) {
 }
 
 void reportJsonFailure(const std::string& path, const pcbnames::JsonFailure& failure) {
-  std::cerr << "pcbnames: " << path << ": " << failure.message << '\n';
+  std::cerr << "pcbnames: " << pcbnames::shownPath(path) << ": " << failure.message << '\n';
   if (failure.encodingHint)
-    std::cerr << "pcbnames: " << path << ": " << *failure.encodingHint << '\n';
+    std::cerr << "pcbnames: " << pcbnames::shownPath(path) << ": " << *failure.encodingHint << '\n';
 }
 
 int runStatus(const Options& options) {
@@ -118,7 +119,8 @@ int runDefect(const Options& options) {
                                       english, chinese);
     } catch (const nlohmann::json::exception& e) {
       std::cout.flush();
-      std::cerr << "pcbnames: " << options.config << ": code " << code << ": " << e.what() << '\n';
+      std::cerr << "pcbnames: " << pcbnames::shownPath(options.config) << ": code " << code << ": "
+                << e.what() << '\n';
       exitCode = kUsageOrFileError;
       continue;
     }
@@ -163,8 +165,8 @@ int runList(const Options& options) {
     // The same finding as check's, for the same exit code.
     for (const auto& diagnostic : pcbnames::checkConfig(analysis).diagnostics) {
       if (diagnostic.severity != pcbnames::Severity::kError) continue;
-      std::cerr << "pcbnames: " << options.config << ":" << diagnostic.at.line << ":"
-                << diagnostic.at.column << ": error: " << diagnostic.message << '\n';
+      std::cerr << "pcbnames: " << pcbnames::shownPath(options.config) << ":" << diagnostic.at.line
+                << ":" << diagnostic.at.column << ": error: " << diagnostic.message << '\n';
     }
     return 1;
   }

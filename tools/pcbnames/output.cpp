@@ -21,7 +21,7 @@ const char* severityName(Severity severity) {
 }
 
 std::string place(const std::string& file, Position at) {
-  return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+  return shownPath(file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
 nlohmann::json positionJson(Position at) {
@@ -42,13 +42,13 @@ nlohmann::json configured(const Member* name) {
 
 void printCheck(std::ostream& out, const std::string& file, const CheckReport& report) {
   for (const Diagnostic& diagnostic : report.diagnostics) {
-    out << place(file, diagnostic.at) << ": " << severityName(diagnostic.severity) << ": "
-        << diagnostic.message << '\n';
+    out << (diagnostic.placed ? place(file, diagnostic.at) : shownPath(file)) << ": "
+        << severityName(diagnostic.severity) << ": " << diagnostic.message << '\n';
     if (diagnostic.relatedAt) {
       out << place(file, *diagnostic.relatedAt) << ": note: " << diagnostic.relatedMessage << '\n';
     }
   }
-  out << file << ": " << report.errors << (report.errors == 1 ? " error, " : " errors, ")
+  out << shownPath(file) << ": " << report.errors << (report.errors == 1 ? " error, " : " errors, ")
       << report.warnings << (report.warnings == 1 ? " warning; " : " warnings; ") << report.codes
       << (report.codes == 1 ? " code, " : " codes, ") << report.complete << " complete\n";
 }
@@ -56,7 +56,8 @@ void printCheck(std::ostream& out, const std::string& file, const CheckReport& r
 void printCheckJson(std::ostream& out, const std::string& file, const CheckReport& report) {
   nlohmann::json diagnostics = nlohmann::json::array();
   for (const Diagnostic& diagnostic : report.diagnostics) {
-    nlohmann::json item = positionJson(diagnostic.at);
+    nlohmann::json item =
+        diagnostic.placed ? positionJson(diagnostic.at) : nlohmann::json::object();
     item["severity"] = severityName(diagnostic.severity);
     item["message"] = diagnostic.message;
     if (diagnostic.relatedAt) {
