@@ -110,20 +110,80 @@ std::vector<TrapCase> trapCases() {
        {{kWarning, 3, 8, "has no \"en\""}, {kWarning, 3, 25, "is not \"en\""}}},
       {"ZeroWidthSpaceInName",
        withLine("\"2\": {\"c\xE2\x80\x8Bn\": \"开路\", \"en\": \"Open\"}"),
-       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "member \"c\\u200bn\""}}},
+       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "member \"c\\u200Bn\""}}},
       {"NoBreakSpaceInName",
        withLine("\"2\": {\"cn\": \"开路\", \"en\xC2\xA0\": \"Open\"}"),
-       {{kWarning, 3, 8, "has no \"en\""}, {kWarning, 3, 25, "member \"en\\u00a0\""}}},
+       {{kWarning, 3, 8, "has no \"en\""}, {kWarning, 3, 25, "member \"en\\u00A0\""}}},
       {"ByteOrderMarkInName",
        withLine("\"2\": {\"\xEF\xBB\xBF"
                 "cn\": \"开路\", \"en\": \"Open\"}"),
-       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "member \"\\ufeffcn\""}}},
+       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "member \"\\uFEFFcn\""}}},
       {"ControlCharacterInName",
        withLine(R"("2": {"cn": "开路", "en": "Open\nCircuit"})"),
-       {{kWarning, 3, 31, "\"en\" of code 2 holds control characters, \"Open\\u000aCircuit\""}}},
+       {{kWarning, 3, 31, "\"en\" of code 2 holds control characters, \"Open\\u000ACircuit\""}}},
       {"EscapeSequenceInName",
        withLine(R"("2": {"cn": "开\u001b[2J路", "en": "Open"})"),
        {{kWarning, 3, 15, "\"cn\" of code 2 holds control characters"}}},
+      // What changes or hides what a screen shows: bidirectional controls
+      // reorder, separators break lines, invisible characters hide.
+      {"BidirectionalOverrideInName",
+       withLine(R"("2": {"cn": "开路", "en": "\u202eShort"})"),
+       {{kWarning, 3, 31, "\"en\" of code 2 holds a bidirectional control, \"\\u202EShort\""}}},
+      {"BidirectionalIsolateInName",
+       withLine(R"("2": {"cn": "\u2066开路\u2069", "en": "Open"})"),
+       {{kWarning, 3, 15, "\"cn\" of code 2 holds a bidirectional control"}}},
+      {"LineSeparatorInName",
+       withLine(R"("2": {"cn": "开路", "en": "Open\u2028Circuit"})"),
+       {{kWarning, 3, 31, "holds a line or paragraph separator, \"Open\\u2028Circuit\""}}},
+      {"ParagraphSeparatorInName",
+       withLine(R"("2": {"cn": "开路", "en": "Open\u2029"})"),
+       {{kWarning, 3, 31, "holds a line or paragraph separator"}}},
+      {"ZeroWidthCharacterInName",
+       withLine(R"("2": {"cn": "开路", "en": "Op\u200den"})"),
+       {{kWarning, 3, 31, "holds an invisible character, \"Op\\u200Den\""}}},
+      {"LoneSoftHyphenName",
+       withLine(R"("2": {"cn": "开路", "en": "\u00ad"})"),
+       {{kWarning, 3, 31, "\"en\" of code 2 is blank, \"\\u00AD\""}}},
+      {"LoneCombiningMarkName",
+       withLine(R"("2": {"cn": "开路", "en": "\u0301"})"),
+       {{kWarning, 3, 31, "\"en\" of code 2 is blank"}}},
+      {"LoneVariationSelectorName",
+       withLine(R"("2": {"cn": "\ufe0f", "en": "Open"})"),
+       {{kWarning, 3, 15, "\"cn\" of code 2 is blank, \"\\uFE0F\""}}},
+      {"BrailleBlankName",
+       withLine(R"("2": {"cn": "\u2800", "en": "Open"})"),
+       {{kWarning, 3, 15, "\"cn\" of code 2 is blank"}}},
+      // Member names that read as "cn" or "en" once normalised: marks,
+      // compatibility letters, default-ignorable and control characters.
+      {"CombiningMarkInMemberName",
+       withLine(R"("2": {"c\u0301n": "开路", "en": "Open"})"),
+       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "is not \"cn\""}}},
+      {"MathematicalLettersMemberName",
+       withLine(R"("2": {"\ud835\udc1c\ud835\udc27": "开路", "en": "Open"})"),
+       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "is not \"cn\""}}},
+      {"RomanNumeralMemberName",
+       withLine(R"("2": {"\u216dn": "开路", "en": "Open"})"),
+       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "is not \"cn\""}}},
+      {"SoftHyphenInMemberName",
+       withLine(R"("2": {"c\u00adn": "开路", "en": "Open"})"),
+       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "member \"c\\u00ADn\""}}},
+      {"NulInMemberName",
+       withLine(R"("2": {"c\u0000n": "开路", "en": "Open"})"),
+       {{kWarning, 3, 8, "has no \"cn\""}, {kWarning, 3, 9, "member \"c\\u0000n\""}}},
+      {"DeleteInMemberName",
+       withLine(R"("2": {"cn": "开路", "e\u007fn": "Open"})"),
+       {{kWarning, 3, 8, "has no \"en\""}, {kWarning, 3, 25, "member \"e\\u007Fn\""}}},
+      {"C1ControlInMemberName",
+       withLine(R"("2": {"cn": "开路", "en\u009b": "Open"})"),
+       {{kWarning, 3, 8, "has no \"en\""}, {kWarning, 3, 25, "member \"en\\u009B\""}}},
+      {"GreekCapitalsMemberName",
+       withLine(R"("2": {"cn": "开路", "\u0395\u039d": "Open"})"),
+       {{kWarning, 3, 8, "has no \"en\""}, {kWarning, 3, 25, "is not \"en\""}}},
+      // Names beside "cn" and "en" that a reader tells apart.
+      {"DistinctMemberNames",
+       withLine(R"("2": {"cn": "开路", "en": "Open", "cnx": 1, "en_US": 2, "cn_old": 3,
+                          "zh-CN": 4, "note": 5, "ecn": 6, "e\u0301": 7})"),
+       {}},
       {"EmptyName",
        withLine(R"("2": {"cn": "开路", "en": ""})"),
        {{kWarning, 3, 31, "\"en\" of code 2 is empty"}}},
@@ -357,7 +417,7 @@ TEST_F(PcbnamesCommandTest, DefectExitCodes) {
 
   const CommandRun missing = runPcbnames("defect " + path + ".missing 1");
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_NE(missing.output.find("cannot open \"" + path + ".missing\": No such file or directory"),
+  EXPECT_NE(missing.output.find("cannot open " + path + ".missing: No such file or directory"),
             std::string::npos)
       << missing.output;
 }
@@ -569,7 +629,8 @@ TEST_F(PcbnamesCommandTest, JsonOutputGivesAFileNameThatIsNotUtf8AsItsBytes) {
 }
 
 // check, list and defect open a file alike and report a failure in the same
-// words, with the path quoted so that an empty or odd one shows.
+// words, with the path as it is, so that editors take it, and an empty one
+// shown as "".
 TEST_F(PcbnamesCommandTest, OpenFailuresAreTheSameForEveryCommand) {
   const std::string folder = dir_.path().string();
   // The C locale cannot convert this name, so the second attempt fails
@@ -584,8 +645,8 @@ TEST_F(PcbnamesCommandTest, OpenFailuresAreTheSameForEveryCommand) {
                   {"", "No such file or directory"}};
   for (const auto& failure : failures) {
     const std::string quotedPath = "'" + failure.path + "'";
-    const std::string expected =
-        "pcbnames: cannot open \"" + failure.path + "\": " + failure.reason + "\n";
+    const std::string shown = failure.path.empty() ? "\"\"" : failure.path;
+    const std::string expected = "pcbnames: cannot open " + shown + ": " + failure.reason + "\n";
     for (const std::string& command :
          {"check " + quotedPath, "list " + quotedPath, "defect " + quotedPath + " 1"}) {
       const CommandRun run = runPcbnames(command);
@@ -688,6 +749,25 @@ TEST_F(PcbnamesCommandTest, TextOutputShowsControlCharactersEscaped) {
   EXPECT_EQ(list["codes"][0]["english"], "Sh\nort\x1b[2J\\");
 }
 
+// What changes or hides what a screen shows is escaped in the text output as
+// the control characters are; the JSON output keeps the names as they are.
+TEST_F(PcbnamesCommandTest, TextOutputShowsScreenTrapsEscaped) {
+  const std::string path = write(
+      R"({"1": {"cn": "短\u2028路", "en": "\u202eShort\u2066x\u2069"},
+          "2": {"cn": "开\u200b路\u00ad", "en": "Op\u2029en\udb40\udc01"},
+          "3": {"cn": "\u5f00\ufe0f", "en": "caf\u00e9 cafe\u0301 \u00a0"}})");
+  const std::string one = "1\t\\u202EShort\\u2066x\\u2069\t短\\u2028路";
+  const std::string two = "2\tOp\\u2029en\\uDB40\\uDC01\t开\\u200B路\\u00AD";
+  // Marks that combine and the no-break space show as they are.
+  const std::string three = "3\tcaf\xC3\xA9 cafe\xCC\x81 \xC2\xA0\t开\\uFE0F";
+  EXPECT_EQ(runPcbnames("defect " + path + " 1 2 3").output,
+            one + "\n" + two + "\n" + three + "\n");
+  EXPECT_EQ(runPcbnames("list " + path).output,
+            one + "\tcomplete\n" + two + "\tcomplete\n" + three + "\tcomplete\n");
+  const auto list = nlohmann::json::parse(runPcbnames("list --json " + path).output);
+  EXPECT_EQ(list["codes"][0]["english"], "\xE2\x80\xAEShort\xE2\x81\xA6x\xE2\x81\xA9");
+}
+
 // A root that is not an object is an error for list as for check.
 TEST_F(PcbnamesCommandTest, ListAndCheckAgreeOnARootThatIsNotAnObject) {
   const std::string path = write(R"([{"1": {"cn": "短路", "en": "Short"}}])");
@@ -699,15 +779,25 @@ TEST_F(PcbnamesCommandTest, ListAndCheckAgreeOnARootThatIsNotAnObject) {
   EXPECT_EQ(runPcbnames("check " + path).exitCode, 1);
 }
 
-// Files that Windows editors save in another encoding are named as such.
+// Files that Windows editors save in another encoding are named as such, in
+// a note without a place of its own after the error that it explains.
 TEST_F(PcbnamesCommandTest, OtherEncodingsAreNamed) {
   const std::string text = R"({"1": {"cn": "短路", "en": "Short"}})";
-  std::string utf16le, utf16be;
-  for (const char32_t c : pcbnames::codePointsOf(text)) {
-    const auto unit = static_cast<char16_t>(c);
-    utf16le += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    utf16be += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
-  }
+  // Mostly Chinese: most UTF-16 units hold no zero byte.
+  const std::string chinese =
+      R"({"1": {"cn": "短路开路偏移缺件极性反桥接立碑少锡短路开路偏移缺件极性反桥接立碑少锡"}})";
+  const auto encoded = [](const std::string& utf8, std::size_t width, bool little) {
+    std::string out;
+    for (const char32_t c : pcbnames::codePointsOf(utf8)) {
+      for (std::size_t i = 0; i < width; ++i) {
+        const std::size_t shift = 8 * (little ? i : width - 1 - i);
+        out += static_cast<char>((c >> shift) & 0xFF);
+      }
+    }
+    return out;
+  };
+  const std::string utf16le = encoded(text, 2, true), utf16be = encoded(text, 2, false);
+  // Too short for any charset statistics to tell GBK from Big5 or EUC-KR.
   const std::string gbk = "{\"1\": {\"cn\": \"\xB6\xCC\xC2\xB7\", \"en\": \"Short\"}}";
   const struct {
     std::string bytes;
@@ -719,19 +809,68 @@ TEST_F(PcbnamesCommandTest, OtherEncodingsAreNamed) {
        "the file is UTF-16 big-endian, with a byte-order mark; save it as UTF-8"},
       {utf16le, "the file is UTF-16 little-endian, without a byte-order mark; save it as UTF-8"},
       {utf16be, "the file is UTF-16 big-endian, without a byte-order mark; save it as UTF-8"},
-      {gbk,
-       "the file seems to be in the ANSI code page GBK (GB18030), not UTF-8; save it as UTF-8"},
+      {encoded(chinese, 2, true),
+       "the file is UTF-16 little-endian, without a byte-order mark; save it as UTF-8"},
+      {encoded(chinese, 2, false),
+       "the file is UTF-16 big-endian, without a byte-order mark; save it as UTF-8"},
+      {encoded(text, 4, true),
+       "the file is UTF-32 little-endian, without a byte-order mark; save it as UTF-8"},
+      {encoded(chinese, 4, false),
+       "the file is UTF-32 big-endian, without a byte-order mark; save it as UTF-8"},
+      {std::string("\xFF\xFE\0\0", 4) + encoded(text, 4, true),
+       "the file is UTF-32 little-endian, with a byte-order mark; save it as UTF-8"},
+      {gbk, "the file is not UTF-8; save it as UTF-8"},
   };
   for (const auto& c : cases) {
     const std::string path = write(c.bytes);
     const CommandRun check = runPcbnames("check " + path);
     EXPECT_EQ(check.exitCode, 1);
-    EXPECT_NE(check.output.find("[json.exception.parse_error.101]"), std::string::npos);
-    EXPECT_NE(check.output.find(path + ":1:1: note: " + c.hint), std::string::npos) << check.output;
+    const std::size_t error = check.output.find(": error: [json.exception.parse_error.101]");
+    const std::size_t note = check.output.find("\n" + path + ": note: " + c.hint + "\n");
+    EXPECT_NE(error, std::string::npos) << check.output;
+    EXPECT_NE(note, std::string::npos) << c.hint << "\n" << check.output;
+    EXPECT_LT(error, note) << check.output;
+    const auto json = nlohmann::json::parse(runPcbnames("check --json " + path).output);
+    ASSERT_EQ(json["diagnostics"].size(), 2u);
+    EXPECT_EQ(json["diagnostics"][1]["message"], c.hint);
+    EXPECT_FALSE(json["diagnostics"][1].contains("line"));
     EXPECT_NE(runPcbnames("list " + path).output.find(c.hint), std::string::npos);
   }
   const CommandRun sound = runPcbnames("check " + write(text + " {\"cn\": oops"));
   EXPECT_EQ(sound.output.find("note:"), std::string::npos) << sound.output;
+}
+
+// Control characters, line separators and bidirectional controls in paths are
+// escaped in every message, so that no path breaks a line or drives the
+// terminal; the rest of the path shows as it is.
+TEST_F(PcbnamesCommandTest, PathsShowTheirControlCharactersEscapedEverywhere) {
+  // A folder named with an escape sequence, a line break, a right-to-left
+  // override, DEL and a backslash.
+  const std::string folder = dir_.path().string() + "/odd\x1B[2J\n\xE2\x80\xAE\x7F\\";
+  std::filesystem::create_directory(folder);
+  testing_support::writeBytes(folder + "/throws.json", R"({"1": {"cn": 1, "en": "Short"}})");
+  testing_support::writeBytes(folder + "/broken.json", "{");
+  const std::string odd =
+      "\"" + dir_.path().string() + "/odd$(printf '\\033[2J\\n\\342\\200\\256\\177')\\\\";
+  const std::string shown = dir_.path().string() + "/odd\\x1B[2J\\n\\u202E\\x7F\\";
+  const struct {
+    std::string arguments;
+    std::string expected;
+  } runs[] = {
+      {"check " + odd + "/throws.json\"",
+       shown + "/throws.json:1:14: error: \"cn\" of code 1 is a number"},
+      {"check " + odd + "/throws.json\"", "\n" + shown + "/throws.json: 1 error, 0 warnings"},
+      {"list " + odd + "/broken.json\"", "pcbnames: " + shown + "/broken.json: [json.exception"},
+      {"defect " + odd + "/throws.json\" 1", "pcbnames: " + shown + "/throws.json: code 1: "},
+      {"check " + odd + "/missing.json\"", "pcbnames: cannot open " + shown + "/missing.json: "},
+  };
+  for (const auto& run : runs) {
+    const CommandRun got = runPcbnames(run.arguments);
+    EXPECT_NE(got.output.find(run.expected), std::string::npos) << run.arguments << "\n"
+                                                                << got.output;
+    EXPECT_EQ(got.output.find('\x1B'), std::string::npos) << got.output;
+    EXPECT_EQ(got.output.find("\xE2\x80\xAE"), std::string::npos) << got.output;
+  }
 }
 
 TEST_F(PcbnamesCommandTest, CheckExitCodes) {

@@ -15,7 +15,7 @@ printf '{"3": {"cn": "短路", "en": "Short"}}' >缺陷.json
 soft_hyphen_path=$(printf 'cfg\xc2\xadx.json')
 status=0
 output=$("$wine_run" "$exe" defect "$soft_hyphen_path" 3 2>&1) || status=$?
-expected="pcbnames: cannot open \"$soft_hyphen_path\": No such file or directory"
+expected="pcbnames: cannot open $soft_hyphen_path: No such file or directory"
 if [ "$status" -ne 2 ] || [ "$output" != "$expected" ]; then
   echo "soft hyphen: exit $status, output: $output"
   exit 1

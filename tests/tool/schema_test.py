@@ -2,13 +2,18 @@
 validator: the example and every clean fixture validate, every fixture whose
 trap a schema can express fails at the member that holds the trap, and for
 every fixture, validity agrees with pcbnames check finding nothing that a
-schema could see."""
+schema could see. The key pattern is also tried on generated keys under
+Python's re (as python3-jsonschema reads it) and ECMA 262 (as editors read
+it, through Node.js), and must agree with check on each."""
 
 import json
 import os
+import random
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 try:
@@ -17,6 +22,9 @@ except ImportError:
     jsonschema = None
 
 SCHEMA, EXAMPLE, FIXTURES, PCBNAMES = sys.argv[1:5]
+PATTERN_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "schema_pattern.js")
+NODE = shutil.which("nodejs") or shutil.which("node")
+REQUIRE_VALIDATOR = bool(os.environ.get("PCBTRANS_REQUIRE_VALIDATOR"))
 
 # Fixture -> the members where a schema finds the trap (a key of the root, or
 # a path into an entry); none for a clean file or a trap that no schema sees.
@@ -68,7 +76,50 @@ def failing_members(validator, instance):
     return sorted(members)
 
 
-@unittest.skipIf(jsonschema is None and not os.environ.get("PCBTRANS_REQUIRE_VALIDATOR"),
+# Around the codes, what a hand or a script may leave in a key: signs, zeros,
+# white space and line breaks of every kind, digits of other scripts.
+KEY_SURROUNDINGS = ["", "", "0", "-", "+", " ", "\t", "\n", "\r", "\r\n", "\u00a0", "\u2028",
+                    "\u2029", "\u3000", "\ufeff", "\u0085", "\uff10", "\u0663", ".", "e1", "$"]
+EDGE_CODES = ["0", "1", "9", "10", "99", "123456789", "999999999", "1000000000", "1999999999",
+              "2000000000", "2147483647", "2147483648", "2147483649", "4294967296",
+              "9999999999", "21474836470"]
+
+
+def generated_keys(count, seed=20240601):
+    """Distinct keys: codes near the edges of the range and random ones, with
+    random surroundings, and random strings of the same characters."""
+    rng = random.Random(seed)
+    keys = set()
+    while len(keys) < count:
+        if rng.random() < 0.8:
+            code = rng.choice(EDGE_CODES + [str(rng.randint(0, 2**32))])
+            sign = rng.choice(["", "", "-", "+", "--"])
+            key = (rng.choice(KEY_SURROUNDINGS) + sign + rng.choice(KEY_SURROUNDINGS[:3]) + code +
+                   rng.choice(KEY_SURROUNDINGS) + rng.choice(KEY_SURROUNDINGS[:3]))
+        else:
+            alphabet = KEY_SURROUNDINGS + list("0123456789")
+            key = "".join(rng.choice(alphabet) for _ in range(rng.randint(0, 6)))
+        if key != "$schema":
+            keys.add(key)
+    return sorted(keys)
+
+
+def keys_check_rejects(keys):
+    """The keys that pcbnames check says never match a code, from a file that
+    holds one complete entry per key, each on a line of its own."""
+    lines = [json.dumps(key) + ': {"cn": "c", "en": "e"}' for key in keys]
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "generated.json")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write("{\n" + ",\n".join(lines) + "\n}\n")
+        run = subprocess.run([PCBNAMES, "check", "--json", path], capture_output=True,
+                             check=False)
+    report = json.loads(run.stdout)
+    return {keys[d["line"] - 2] for d in report["diagnostics"]
+            if "never matches a code" in d["message"]}
+
+
+@unittest.skipIf(jsonschema is None and not REQUIRE_VALIDATOR,
                  "python3-jsonschema is not installed")
 class SchemaTest(unittest.TestCase):
     @classmethod
@@ -103,6 +154,35 @@ class SchemaTest(unittest.TestCase):
                            and any(mark in d["message"] for mark in SCHEMA_VISIBLE)]
                 valid = not failing_members(self.validator, first_value(path))
                 self.assertEqual(valid, not visible, visible)
+
+
+    def test_generated_keys_agree_with_check_under_python_re(self):
+        keys = generated_keys(3000)
+        rejected = keys_check_rejects(keys)
+        self.assertGreater(len(rejected), 0)
+        self.assertLess(len(rejected), len(keys))
+        for key in keys:
+            with self.subTest(key=key):
+                valid = self.validator.is_valid({key: {"cn": "c", "en": "e"}})
+                self.assertEqual(valid, key not in rejected)
+
+
+@unittest.skipIf(NODE is None and not REQUIRE_VALIDATOR, "Node.js is not installed")
+class EcmaPatternTest(unittest.TestCase):
+    def test_generated_keys_agree_with_check_under_ecma_262(self):
+        with open(SCHEMA, encoding="utf-8") as file:
+            schema = json.load(file)
+        self.assertEqual(len(schema["patternProperties"]), 1)
+        pattern = next(iter(schema["patternProperties"]))
+        keys = generated_keys(3000)
+        run = subprocess.run([NODE, PATTERN_SCRIPT],
+                             input=json.dumps({"pattern": pattern, "keys": keys}).encode(),
+                             capture_output=True, check=True)
+        matches = json.loads(run.stdout)
+        rejected = keys_check_rejects(keys)
+        for key, matched in zip(keys, matches):
+            with self.subTest(key=key):
+                self.assertEqual(matched, key not in rejected)
 
 
 if __name__ == "__main__":

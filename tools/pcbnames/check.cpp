@@ -1,6 +1,10 @@
 #include "check.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "codes.h"
 #include "defect/answer_policy.h"
@@ -9,26 +13,20 @@
 namespace pcbnames {
 namespace {
 
-// Letters that look like the Latin ones of "cn" and "en": full-width forms,
-// Cyrillic, Greek and Armenian look-alikes, small capitals, Roman numerals.
+// Letters of other scripts that look like the Latin ones of "cn" and "en",
+// as case folding leaves them, and that compatibility normalisation does not
+// fold: Cyrillic, Greek and Armenian look-alikes, small capitals.
 char32_t latinLookAlike(char32_t c) {
-  if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
   switch (c) {
-    case 0x0421:  // Cyrillic capital es
     case 0x0441:  // Cyrillic small es
     case 0x03F2:  // Greek lunate sigma
-    case 0x03F9:
-    case 0x216D:  // Roman numeral one hundred
-    case 0x217D:
     case 0x1D04:  // small capital c
       return 'c';
-    case 0x0415:  // Cyrillic capital ie
     case 0x0435:  // Cyrillic small ie
-    case 0x0395:  // Greek capital epsilon
+    case 0x03B5:  // Greek small epsilon
     case 0x1D07:  // small capital e
       return 'e';
-    case 0x039D:  // Greek capital nu
+    case 0x03BD:  // Greek small nu
     case 0x0578:  // Armenian small vo
     case 0x0274:  // small capital n
       return 'n';
@@ -37,18 +35,50 @@ char32_t latinLookAlike(char32_t c) {
   }
 }
 
-// The member name a careless hand or an editor may have meant: letter case
-// folded, look-alike letters taken for the Latin ones, white space and
-// invisible characters cut.
+// Compatibility normalisation (NFKC) with case folding, marks, control and
+// default-ignorable characters removed: what a reader takes the text for.
+std::string foldedForReading(const std::string& text) {
+  utf8proc_uint8_t* folded = nullptr;
+  const auto options = static_cast<utf8proc_option_t>(
+      UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT | UTF8PROC_CASEFOLD | UTF8PROC_IGNORE |
+      UTF8PROC_STRIPMARK | UTF8PROC_STRIPCC);
+  const utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                   static_cast<utf8proc_ssize_t>(text.size()), &folded, options);
+  if (length < 0) return text;
+  std::string out(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(length));
+  std::free(folded);  // NOLINT(cppcoreguidelines-no-malloc): utf8proc allocates with malloc
+  return out;
+}
+
+// The member name a careless hand or an editor may have meant: normalised and
+// folded as a reader sees it, look-alike letters taken for the Latin ones,
+// white space and invisible characters cut.
 std::string meantName(const std::string& name) {
   std::string out;
-  for (const char32_t c : codePointsOf(name)) {
+  for (const char32_t c : codePointsOf(foldedForReading(name))) {
     if (isInvisible(c)) continue;
     const char32_t latin = latinLookAlike(c);
     if (latin >= 0x80) return name;
     out += static_cast<char>(latin);
   }
   return out;
+}
+
+// What a screen trap is, and what it does where the name shows.
+std::pair<const char*, const char*> screenTrapWords(ScreenTrap trap) {
+  switch (trap) {
+    case ScreenTrap::kLineSeparator:
+      return {"a line or paragraph separator", "screens and line-splitting scripts break the line"};
+    case ScreenTrap::kBidirectional:
+      return {"a bidirectional control", "screens show the text around it reordered"};
+    case ScreenTrap::kInvisible:
+      return {"an invisible character", "screens hide it, and with it a difference"};
+    case ScreenTrap::kNone:
+    case ScreenTrap::kControl:
+      break;
+  }
+  return {"a control character", "screens show line breaks, gaps or terminal escapes"};
 }
 
 class Checker {
@@ -61,6 +91,7 @@ class Checker {
           analysis_.failure->message + "; every lookup in this file throws");
       if (analysis_.failure->encodingHint) {
         add(Severity::kNote, Position{}, *analysis_.failure->encodingHint);
+        report_.diagnostics.back().placed = false;
       }
       return finish();
     }
@@ -168,12 +199,17 @@ class Checker {
       add(Severity::kWarning, value.at,
           which + (value.text.empty() ? " is empty" : " is blank, " + quoted(value.text)) +
               "; it counts as configured, and screens show nothing");
+    } else if (const ScreenTrap trap = screenTrapIn(value.text); trap != ScreenTrap::kNone) {
+      const auto [what, effect] = screenTrapWords(trap);
+      add(Severity::kWarning, value.at,
+          which + " holds " + what + ", " + quoted(value.text) + "; " + effect);
     }
   }
 
   CheckReport finish() {
     std::stable_sort(report_.diagnostics.begin(), report_.diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) {
+                       if (a.placed != b.placed) return a.placed;
                        return a.at.line != b.at.line ? a.at.line < b.at.line
                                                      : a.at.column < b.at.column;
                      });

@@ -23,6 +23,9 @@ struct Diagnostic {
   // repeated keys.
   std::optional<Position> relatedAt;
   std::string relatedMessage;
+  // False for a note about the whole file, which has no place of its own and
+  // follows the diagnostics that have one.
+  bool placed = true;
 };
 
 struct CheckReport {

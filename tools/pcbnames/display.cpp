@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include <utf8proc.h>
+
 #include <cstdio>
 
 namespace pcbnames {
@@ -9,6 +11,17 @@ constexpr char32_t kIllFormed = 0x110000;
 
 bool isControl(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+const utf8proc_property_t* propertyOf(char32_t c) {
+  return utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
+}
+
+bool isMark(char32_t c) {
+  if (c >= kIllFormed) return false;
+  const auto category = propertyOf(c)->category;
+  return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC ||
+         category == UTF8PROC_CATEGORY_ME;
 }
 
 void appendEscape(std::string& out, const char* format, unsigned value) {
@@ -42,6 +55,44 @@ std::size_t decodeOne(std::string_view text, char32_t& value) {
   }
   if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
   return length;
+}
+
+// \uXXXX in upper case, as a UTF-16 surrogate pair beyond the BMP, as JSON
+// writes it.
+void appendUnicodeEscape(std::string& out, char32_t c) {
+  if (c > 0xFFFF) {
+    const char32_t offset = c - 0x10000;
+    appendEscape(out, "\\u%04X", static_cast<unsigned>(0xD800 + (offset >> 10)));
+    appendEscape(out, "\\u%04X", static_cast<unsigned>(0xDC00 + (offset & 0x3FF)));
+  } else {
+    appendEscape(out, "\\u%04X", static_cast<unsigned>(c));
+  }
+}
+
+// Text for one line of output: the line breaks and tabs as \n, \r and \t,
+// other C0 controls and DEL as \xHH, other screen traps as \uXXXX; the
+// backslash doubled and invisible characters escaped where the flags say so.
+std::string escapedForLines(std::string_view text, bool escapeBackslash, bool escapeInvisible) {
+  std::string out;
+  for (const char32_t c : codePointsOf(text)) {
+    if (c == '\\' && escapeBackslash) {
+      out += "\\\\";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7F) {
+      appendEscape(out, "\\x%02X", static_cast<unsigned>(c));
+    } else if (const ScreenTrap trap = screenTrapOf(c);
+               trap != ScreenTrap::kNone && (escapeInvisible || trap != ScreenTrap::kInvisible)) {
+      appendUnicodeEscape(out, c);
+    } else {
+      appendUtf8(out, c);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -82,11 +133,23 @@ std::u32string codePointsOf(std::string_view text) {
   return points;
 }
 
+ScreenTrap screenTrapOf(char32_t c) {
+  if (c >= kIllFormed) return ScreenTrap::kNone;
+  if (isControl(c)) return ScreenTrap::kControl;
+  if (c == 0x2028 || c == 0x2029) return ScreenTrap::kLineSeparator;
+  if (c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+      (c >= 0x2066 && c <= 0x2069)) {
+    return ScreenTrap::kBidirectional;
+  }
+  if (propertyOf(c)->ignorable) return ScreenTrap::kInvisible;
+  return ScreenTrap::kNone;
+}
+
 bool isInvisible(char32_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x00A0 || c == 0x115F ||
-         c == 0x1160 || c == 0x1680 || (c >= 0x2000 && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x2064) || c == 0x3000 ||
-         c == 0x3164 || c == 0xFEFF || c == 0xFFA0;
+  return screenTrapOf(c) != ScreenTrap::kNone || c == 0x2800 || c == ' ' || c == '\t' ||
+         c == '\n' || c == '\r' || c == 0x00A0 || c == 0x115F || c == 0x1160 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+         (c >= 0x205F && c <= 0x2064) || c == 0x3000 || c == 0x3164 || c == 0xFEFF || c == 0xFFA0;
 }
 
 std::string quoted(std::string_view text) {
@@ -95,8 +158,8 @@ std::string quoted(std::string_view text) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c != ' ' && (isControl(c) || isInvisible(c))) {
-      appendEscape(out, "\\u%04x", static_cast<unsigned>(c));
+    } else if (c != ' ' && isInvisible(c)) {
+      appendUnicodeEscape(out, c);
     } else {
       appendUtf8(out, c);
     }
@@ -105,32 +168,7 @@ std::string quoted(std::string_view text) {
 }
 
 std::string visible(std::string_view text) {
-  std::string out;
-  for (const char32_t c : codePointsOf(text)) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          appendEscape(out, "\\x%02X", static_cast<unsigned>(c));
-        } else if (isControl(c)) {
-          appendEscape(out, "\\u%04X", static_cast<unsigned>(c));
-        } else {
-          appendUtf8(out, c);
-        }
-    }
-  }
-  return out;
+  return escapedForLines(text, true, true);
 }
 
 bool hasControlCharacter(std::string_view text) {
@@ -142,9 +180,22 @@ bool hasControlCharacter(std::string_view text) {
 
 bool isBlank(std::string_view text) {
   for (const char32_t c : codePointsOf(text)) {
-    if (!isInvisible(c)) return false;
+    if (!isInvisible(c) && !isMark(c)) return false;
   }
   return true;
+}
+
+ScreenTrap screenTrapIn(std::string_view text) {
+  for (const char32_t c : codePointsOf(text)) {
+    const ScreenTrap trap = screenTrapOf(c);
+    if (trap != ScreenTrap::kNone && trap != ScreenTrap::kControl) return trap;
+  }
+  return ScreenTrap::kNone;
+}
+
+std::string shownPath(std::string_view path) {
+  if (path.empty()) return "\"\"";
+  return escapedForLines(path, false, false);
 }
 
 }  // namespace pcbnames

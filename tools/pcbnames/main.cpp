@@ -70,7 +70,8 @@ std::string reason(const std::error_code& error) {
 }
 
 void reportOpenFailure(const std::string& path, const std::error_code& error) {
-  std::cerr << "pcbnames: cannot open " << pcbnames::quoted(path) << ": " << reason(error) << '\n';
+  std::cerr << "pcbnames: cannot open " << pcbnames::shownPath(path) << ": " << reason(error)
+            << '\n';
 }
 
 // Opens the file exactly as the library does, by both attempts, and reads it
@@ -86,7 +87,7 @@ std::optional<pcbnames::ConfigText> readConfig(const std::string& path) {
     const bool sized = file.regular && file.size < (std::uintmax_t{1} << 32);
     return pcbnames::readConfigText(file.stream, sized ? static_cast<std::size_t>(file.size) : 0);
   } catch (const std::ios_base::failure& e) {
-    std::cerr << "pcbnames: cannot read " << pcbnames::quoted(path) << ": "
+    std::cerr << "pcbnames: cannot read " << pcbnames::shownPath(path) << ": "
               << reason(e.code().category() == std::system_category() ||
                                 e.code().category() == std::generic_category()
                             ? std::error_code(e.code().value(), std::generic_category())
@@ -97,9 +98,9 @@ std::optional<pcbnames::ConfigText> readConfig(const std::string& path) {
 }
 
 void reportJsonFailure(const std::string& path, const pcbnames::JsonFailure& failure) {
-  std::cerr << "pcbnames: " << path << ": " << failure.message << '\n';
+  std::cerr << "pcbnames: " << pcbnames::shownPath(path) << ": " << failure.message << '\n';
   if (failure.encodingHint)
-    std::cerr << "pcbnames: " << path << ": " << *failure.encodingHint << '\n';
+    std::cerr << "pcbnames: " << pcbnames::shownPath(path) << ": " << *failure.encodingHint << '\n';
 }
 
 int runStatus(const Options& options) {
@@ -134,7 +135,8 @@ CodeAnswer answerCode(const std::string& path, std::int32_t code, Lookup&& looku
     named = lookup(code, english, chinese);
   } catch (const nlohmann::json::exception& e) {
     std::cout.flush();
-    std::cerr << "pcbnames: " << path << ": code " << code << ": " << e.what() << '\n';
+    std::cerr << "pcbnames: " << pcbnames::shownPath(path) << ": code " << code << ": " << e.what()
+              << '\n';
     return {kUsageOrFileError, true};
   }
   if (!named && english == untouched && chinese == untouched) return {kUsageOrFileError, false};
@@ -244,8 +246,8 @@ int listOne(const Options& options, pcbnames::JsonWriter& json, const std::strin
     // The same finding as check's, for the same exit code.
     for (const auto& diagnostic : pcbnames::checkConfig(analysis).diagnostics) {
       if (diagnostic.severity != pcbnames::Severity::kError) continue;
-      std::cerr << "pcbnames: " << path << ":" << diagnostic.at.line << ":" << diagnostic.at.column
-                << ": error: " << diagnostic.message << '\n';
+      std::cerr << "pcbnames: " << pcbnames::shownPath(path) << ":" << diagnostic.at.line
+                << ":" << diagnostic.at.column << ": error: " << diagnostic.message << '\n';
     }
     return kSomeFellBack;
   }

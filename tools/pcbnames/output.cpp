@@ -21,7 +21,7 @@ const char* severityName(Severity severity) {
 }
 
 std::string place(const std::string& file, Position at) {
-  return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+  return shownPath(file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
 void positionMembers(JsonWriter& json, Position at) {
@@ -60,13 +60,13 @@ void configured(JsonWriter& json, const Member* name) {
 
 void printCheck(std::ostream& out, const std::string& file, const CheckReport& report) {
   for (const Diagnostic& diagnostic : report.diagnostics) {
-    out << place(file, diagnostic.at) << ": " << severityName(diagnostic.severity) << ": "
-        << diagnostic.message << '\n';
+    out << (diagnostic.placed ? place(file, diagnostic.at) : shownPath(file)) << ": "
+        << severityName(diagnostic.severity) << ": " << diagnostic.message << '\n';
     if (diagnostic.relatedAt) {
       out << place(file, *diagnostic.relatedAt) << ": note: " << diagnostic.relatedMessage << '\n';
     }
   }
-  out << file << ": " << report.errors << (report.errors == 1 ? " error, " : " errors, ")
+  out << shownPath(file) << ": " << report.errors << (report.errors == 1 ? " error, " : " errors, ")
       << report.warnings << (report.warnings == 1 ? " warning; " : " warnings; ") << report.codes
       << (report.codes == 1 ? " code, " : " codes, ") << report.complete << " complete\n";
 }
@@ -88,7 +88,8 @@ void printCheckJson(JsonWriter& json, const std::string& file, const CheckReport
   json.beginArray();
   for (const Diagnostic& diagnostic : report.diagnostics) {
     json.beginObject();
-    positionMembers(json, diagnostic.at);
+    // A note about the whole file, such as its encoding, has no place.
+    if (diagnostic.placed) positionMembers(json, diagnostic.at);
     json.key("message");
     json.string(diagnostic.message);
     if (diagnostic.relatedAt) {
