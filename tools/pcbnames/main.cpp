@@ -246,8 +246,8 @@ int listOne(const Options& options, pcbnames::JsonWriter& json, const std::strin
     // The same finding as check's, for the same exit code.
     for (const auto& diagnostic : pcbnames::checkConfig(analysis).diagnostics) {
       if (diagnostic.severity != pcbnames::Severity::kError) continue;
-      std::cerr << "pcbnames: " << pcbnames::shownPath(path) << ":" << diagnostic.at.line
-                << ":" << diagnostic.at.column << ": error: " << diagnostic.message << '\n';
+      std::cerr << "pcbnames: " << pcbnames::shownPath(path) << ":" << diagnostic.at.line << ":"
+                << diagnostic.at.column << ": error: " << diagnostic.message << '\n';
     }
     return kSomeFellBack;
   }
