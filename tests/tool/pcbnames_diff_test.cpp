@@ -352,6 +352,16 @@ TEST(DiffCommand, AFileThatCannotBeOpenedIsTrouble) {
   }
 }
 
+// A code that is not a 32-bit integer is a usage error, before any file is
+// read.
+TEST(DiffCommand, ACodeThatIsNotAnIntegerIsAUsageError) {
+  const CommandRun run = runPcbnames("diff --code 2147483648 missing.json missing.json 2>&1");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("\"2147483648\" is not a 32-bit integer"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("cannot open"), std::string::npos) << run.output;
+}
+
 // --explain puts check's finding under the code it changes, with its side
 // and place.
 TEST(DiffCommand, ExplainNamesTheFindingBehindAChange) {

@@ -280,12 +280,12 @@ int runList(const Options& options) {
 
 // Each file is read once; one that cannot be opened or read is trouble.
 int runDiff(const Options& options) {
+  const pcbnames::DiffOptions diff{parseCodes(options.codes), options.json, options.explain};
   auto before = readConfig(options.configs[0]);
   auto after = readConfig(options.configs[1]);
   if (!before || !after) return kUsageOrFileError;
   return pcbnames::printDiff(std::cout, {options.configs[0], std::move(*before)},
-                             {options.configs[1], std::move(*after)},
-                             {parseCodes(options.codes), options.json, options.explain});
+                             {options.configs[1], std::move(*after)}, diff);
 }
 
 void addCodes(CLI::App& command, Options& options) {
