@@ -99,7 +99,7 @@ TEST_F(PcbnamesCommandTest, UnknownCommandIsNamed) {
   const CommandRun run = runPcbnames("frobnicate 3");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("unknown command \"frobnicate\"; the commands are status, defect, "
-                            "check and list"),
+                            "check, list and diff"),
             std::string::npos)
       << run.output;
 }

@@ -20,6 +20,7 @@
 #include "command_line.h"
 #include "config_reader.h"
 #include "defect/config_bytes.h"
+#include "diff.h"
 #include "display.h"
 #include "output.h"
 #include "pcbtrans.h"
@@ -32,7 +33,7 @@ constexpr int kAllNamed = 0;
 constexpr int kSomeFellBack = 1;
 constexpr int kUsageOrFileError = 2;
 
-constexpr const char* kCommands[] = {"status", "defect", "check", "list"};
+constexpr const char* kCommands[] = {"status", "defect", "check", "list", "diff"};
 
 constexpr const char* kCheckedFiles =
     "defect configuration files, checked in turn: a summary for each and, for several, a total; "
@@ -50,6 +51,7 @@ struct Options {
   std::vector<std::string> configs;  // of check and list
   bool json = false;
   bool strict = false;
+  bool explain = false;  // of diff
 };
 
 std::vector<std::int32_t> parseCodes(const std::vector<std::string>& texts) {
@@ -278,6 +280,16 @@ int runList(const Options& options) {
   return exitCode;
 }
 
+// Each file is read once; one that cannot be opened or read is trouble.
+int runDiff(const Options& options) {
+  const pcbnames::DiffOptions diff{parseCodes(options.codes), options.json, options.explain};
+  auto before = readConfig(options.configs[0]);
+  auto after = readConfig(options.configs[1]);
+  if (!before || !after) return kUsageOrFileError;
+  return pcbnames::printDiff(std::cout, {options.configs[0], std::move(*before)},
+                             {options.configs[1], std::move(*after)}, diff);
+}
+
 void addCodes(CLI::App& command, Options& options) {
   command
       .add_option("CODE", options.codes,
@@ -323,7 +335,20 @@ int run(int argc, char** argv) {
   list->add_option("CONFIG", options.configs, kListedFiles)->required();
   list->add_flag("--json", options.json, "print the list as JSON");
 
-  for (CLI::App* command : {status, defect, check, list}) {
+  CLI::App* diff = app.add_subcommand(
+      "diff",
+      "the codes whose answers differ between two configuration files; exit status 0 "
+      "when none does, 1 when some do, 2 when a file cannot be opened or read");
+  diff->add_option("OLD NEW", options.configs, "the configuration file in use, then the new one")
+      ->required()
+      ->expected(2);
+  diff->add_option("--code", options.codes, "a code to compare besides those the files name")
+      ->allow_extra_args(false);
+  diff->add_flag("--json", options.json, "print the differences as JSON");
+  diff->add_flag("--explain", options.explain,
+                 "name, under each code, the findings of check that concern it");
+
+  for (CLI::App* command : {status, defect, check, list, diff}) {
     command->set_version_flag("--version", std::string("pcbnames ") + PCBTRANS_VERSION);
     command->footer(kEndOfOptions);
   }
@@ -335,7 +360,7 @@ int run(int argc, char** argv) {
 
   if (const auto word = unknownCommand(argc, argv)) {
     std::cerr << "pcbnames: unknown command " << pcbnames::quoted(*word)
-              << "; the commands are status, defect, check and list (see pcbnames --help)\n";
+              << "; the commands are status, defect, check, list and diff (see pcbnames --help)\n";
     return kUsageOrFileError;
   }
   try {
@@ -343,11 +368,12 @@ int run(int argc, char** argv) {
     if (*status) return runStatus(options);
     if (*defect) return runDefect(options);
     if (*check) return runCheck(options);
+    if (*diff) return runDiff(options);
     return runList(options);
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    for (const CLI::App* command : {status, defect, check, list}) {
+    for (const CLI::App* command : {status, defect, check, list, diff}) {
       for (const std::string& word : command->remaining()) {
         if (word.size() > 1 && word[0] == '-') {
           std::cerr << "pcbnames: unknown option " << pcbnames::quoted(word)
