@@ -35,16 +35,17 @@ bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
 
 #ifdef PCBTRANS_FAST_PATH
   // Pipes and devices are read only as far as the parse needs, so only
-  // regular files are read whole. A regular file that reports no size (procfs,
-  // some FUSE file systems) may still have content, which only reading to its
-  // end finds; an empty file costs nothing on that road either.
+  // regular files are read into memory, up to where their first value ends. A regular file that
+  // reports no size (procfs, some FUSE file systems) may still have content, which only reading to
+  // its end finds; an empty file costs nothing on that road either.
   if (file.regular && file.size > 0 && file.size <= pcbtrans::kFastPathMaxBytes) {
-    const auto bytes = pcbtrans::PaddedBytes::filledBy(
-        static_cast<std::size_t>(file.size), [&file](char* buffer, std::size_t size) {
-          return pcbtrans::readWholeFile(file.stream, buffer, size);
-        });
+    const bool found = pcbtrans::lookupDefectText(
+        [&file](char* buffer, std::size_t size) {
+          return pcbtrans::readText(file.stream, buffer, size);
+        },
+        static_cast<std::size_t>(file.size), code, englishName, chineseName);
     file.stream.close();
-    return pcbtrans::lookupDefectBytes(bytes, code, englishName, chineseName);
+    return found;
   }
 #endif
 
