@@ -106,6 +106,7 @@ std::string endingAt(std::size_t size) {
 TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
   const std::string value = R"({"1": {"cn": "短路", "en": "Short"}, "2": {"cn": "x", "en": 5}})";
   const std::size_t firstPart = pcbtrans::kFirstReadBytes;
+  constexpr std::size_t kPartGrowth = pcbtrans::kPartGrowth;
   const struct {
     const char* name;
     std::string text;
@@ -119,11 +120,11 @@ TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
       {"a value past the first part",
        "{\"0\": \"" + std::string(firstPart, 'n') + "\"," + value.substr(1) +
            std::string(4u << 20, ' '),
-       4 * firstPart},
+       (kPartGrowth + 1) * firstPart},
       {"a value ending where the first part does", endingAt(firstPart) + std::string(4u << 20, ' '),
        firstPart},
       {"a value ending a byte after the first part",
-       endingAt(firstPart + 1) + std::string(4u << 20, ' '), 4 * firstPart},
+       endingAt(firstPart + 1) + std::string(4u << 20, ' '), (kPartGrowth + 1) * firstPart},
   };
   for (const auto& c : cases) {
     for (const std::int32_t code : {1, 2, 3}) {

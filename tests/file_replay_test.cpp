@@ -73,8 +73,8 @@ std::vector<std::string> variantsOf(const std::string& text) {
       replaceAll(text, "\n", "\r"),
       text + "\x1A" + text,
       text.substr(0, text.size() / 2) + "\x1A" + text.substr(text.size() / 2),
-      crlf + "\r\n" + std::string(70000, ' ') + "\r\n",
-      text + "\r\n" + std::string(40000, ' ') + "junk" + std::string(100000, 'x'),
+      crlf + "\r\n" + std::string(140000, ' ') + "\r\n",
+      text + "\r\n" + std::string(140000, ' ') + "junk" + std::string(200000, 'x'),
       text + " " + text,
       crlf + "\r",
   };
@@ -117,12 +117,12 @@ TEST(FileReplay, EveryConformanceFileVariantAnswersAsStreamExtraction) {
 }
 
 // Offsets near the ends of reads: the stream's buffer (512 bytes with
-// MinGW-w64, 8191 with glibc) and the library's parts, which end at 32 KiB
-// and then at four times the bytes before.
+// MinGW-w64, 8191 with glibc) and the library's parts, which end at 128 KiB
+// and then at eight times the bytes before.
 std::vector<std::size_t> offsetsNearReadBoundaries() {
   std::vector<std::size_t> offsets;
   for (std::size_t at = 0; at < 1040; ++at) offsets.push_back(at);
-  for (const std::size_t boundary : {8191u, 16382u, 32768u, 131072u}) {
+  for (const std::size_t boundary : {8191u, 16382u, 131072u, 1048576u}) {
     for (std::size_t at = boundary - 6; at < boundary + 6; ++at) offsets.push_back(at);
   }
   return offsets;
@@ -175,15 +175,15 @@ TEST(FileReplay, FirstValueEndingNearAReadBoundary) {
   const std::string head = "{\"3\": {\"cn\": \"短路\", \"en\": \"Short\"}, \"4\": {\"cn\": \"";
   const std::string close = "\", \"en\": \"Open\"}}";
   const std::string trailers[] = {
-      std::string(200000, ' '),
-      "junk" + std::string(200000, 'j'),
+      std::string(1200000, ' '),
+      "junk" + std::string(1200000, 'j'),
       "\x1A" + std::string(200000, 'z'),
       "{\"3\": {\"cn\": \"second\", \"en\": \"value\"}}" + std::string(200000, ' '),
       "\r\n" + std::string(200000, ' '),
       "\r",
   };
   ScratchDir dir;
-  for (const std::size_t boundary : {32768u, 131072u}) {
+  for (const std::size_t boundary : {131072u, 1048576u}) {
     for (std::size_t end = boundary - 3; end <= boundary + 3; ++end) {
       // A name that spans the boundary, and a value that ends at end.
       const std::string name(end - head.size() - close.size(), 'n');

@@ -106,8 +106,7 @@ bool lookupDefectText(const TextSource& source, std::size_t maxSize, std::int32_
     read += got;
     ended = got < part || read == maxSize;
     if (ended || firstValue.scan(bytes.data(), read)) break;
-    // Each part as large as three times what came before it.
-    part = std::min(3 * read, maxSize - read);
+    part = std::min(kPartGrowth * read, maxSize - read);
   }
   if (!ended) {
     bytes.keep(firstValue.end());

@@ -25,9 +25,12 @@ bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string&
 // fewer only where the text ends.
 using TextSource = std::function<std::size_t(char* buffer, std::size_t size)>;
 
-// The first bytes of a text are read whole; beyond them, parts of growing
-// size, until the end of the first value is found or the text ends.
-constexpr std::size_t kFirstReadBytes = 32u << 10;
+// The first bytes of a text are read at once (an ordinary file of some
+// thousand entries whole); beyond them, parts of growing size, each seven
+// times the bytes before it, until the end of the first value is found or
+// the text ends.
+constexpr std::size_t kFirstReadBytes = 128u << 10;
+constexpr std::size_t kPartGrowth = 7;
 
 // Looks code up in the text of at most maxSize bytes that source reads,
 // exactly as the reference reading of the whole text does. It reads no
