@@ -9,7 +9,7 @@
 
 namespace bench {
 
-constexpr int kIrregularCount = 8;
+constexpr int kIrregularCount = 9;
 
 // The ordinary file of entries entries, with lines ended as newline says.
 inline std::string ordinaryConfig(int entries, const char* newline) {
@@ -23,6 +23,16 @@ inline std::string ordinaryConfig(int entries, const char* newline) {
   }
   text += "}";
   text += newline;
+  return text;
+}
+
+// An ordinary file of at least size bytes, and not much more.
+inline std::string configOfAbout(std::size_t size) {
+  std::string text;
+  for (auto entries = static_cast<int>(size / 100) + 1; text.size() < size;
+       entries += entries / 8 + 1) {
+    text = ordinaryConfig(entries, "\n");
+  }
   return text;
 }
 
@@ -50,16 +60,16 @@ inline std::string irregularText(int index, std::size_t bulk) {
     case 4:
       return value + std::string(bulk, 'j');
     case 5: {
-      std::string second;
-      for (int entries = 10; second.size() < bulk; entries *= 2) {
-        second = ordinaryConfig(entries, "\n");
-      }
-      return value + second;
+      return value + configOfAbout(bulk);
     }
     case 6:
       return ordinaryConfig(1000, "\r\n");
-    default:
+    case 7:
       return ordinaryConfig(10000, "\r\n");
+    default: {
+      // What the early error may cost: a valid file of about its size.
+      return configOfAbout(bulk);
+    }
   }
 }
 

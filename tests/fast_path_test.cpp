@@ -50,6 +50,8 @@ TEST(FirstValueEnd, EndsWhereTheFirstValueEnds) {
   } cases[] = {
       {R"({"1": {"cn": "a}b", "en": "x"}} tail)", 31},
       {R"( [1, [2], {"a": "]"}] ])", 21},
+      {"{\"a\":" + std::string(37, ' ') + "[1,       2]" + std::string(20, ' ') + "}  ", 75},
+      {"{" + std::string(16, ' ') + "\"}\"" + std::string(9, ' ') + "\x02 }", 32},
       {"\xEF\xBB\xBF{\"a\": \"\\\"}\"}{}", 15},
       {R"("a\"b" "c")", 6},
       {"123 456", 4},

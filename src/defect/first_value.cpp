@@ -10,15 +10,18 @@ bool isJsonSpace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+
+// Whether any byte of word equals the byte repeated in pattern.
+bool holds(std::uint64_t word, std::uint64_t pattern) {
+  const std::uint64_t difference = word ^ pattern;
+  return ((difference - kOnes) & ~difference & kHighs) != 0;
+}
+
 // The first quote or backslash at or after from, eight bytes at a time (the
 // Windows C runtime's memchr goes byte by byte); size when there is none.
 std::size_t nextQuoteOrBackslash(const char* text, std::size_t from, std::size_t size) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  const auto holds = [](std::uint64_t word, std::uint64_t pattern) {
-    const std::uint64_t difference = word ^ pattern;
-    return ((difference - kOnes) & ~difference & kHighs) != 0;
-  };
   for (; from + sizeof(std::uint64_t) <= size; from += sizeof(std::uint64_t)) {
     std::uint64_t word = 0;
     std::memcpy(&word, text + from, sizeof word);
@@ -28,6 +31,20 @@ std::size_t nextQuoteOrBackslash(const char* text, std::size_t from, std::size_t
     if (text[from] == '"' || text[from] == '\\') return from;
   }
   return size;
+}
+
+// Skips the words of eight bytes from from on that hold no quote and no
+// bracket, and returns where the first word that may hold one starts. With
+// the case bit set, "[" and "]" read as "{" and "}", and only a quote or a
+// control byte 0x02 reads as a quote; the bytes are then looked at one by one.
+std::size_t skipPlainWords(const char* text, std::size_t from, std::size_t size) {
+  for (; from + sizeof(std::uint64_t) <= size; from += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text + from, sizeof word);
+    word |= kOnes * 0x20;
+    if (holds(word, kOnes * '{') || holds(word, kOnes * '}') || holds(word, kOnes * '"')) break;
+  }
+  return from;
 }
 
 }  // namespace
@@ -53,6 +70,11 @@ bool FirstValueEnd::scan(const char* text, std::size_t size) {
         }
         break;
       case State::kContainer:
+        if (byte == ' ') {
+          at_ = skipPlainWords(text, at_, size);
+          if (at_ < size && text[at_] == ' ') ++at_;
+          break;
+        }
         ++at_;
         if (byte == '"') {
           state_ = State::kString;
