@@ -41,7 +41,7 @@ inline const char* irregularName(int index) {
   const char* const names[kIrregularCount] = {
       "value, then spaces",     "error at byte 2",       "value, CR LF, then spaces",
       "value, Ctrl-Z and more", "value, then junk",      "value, then a second value",
-      "1000 entries, CR LF",    "10 000 entries, CR LF",
+      "1000 entries, CR LF",    "10 000 entries, CR LF", "valid file of that size",
   };
   return names[index];
 }
