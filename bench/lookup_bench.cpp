@@ -1,6 +1,7 @@
 // Defect lookups on files of 10 to 10 000 entries: this library against the
 // straightforward reading (stream extraction into a document, then the
-// lookup), reading the bytes alone, and a bare SIMD parse. Prints the ratios,
+// lookup), reading the bytes alone, and a bare SIMD parse; and the first two
+// on irregular inputs (bench/irregular_inputs.h). Prints the ratios,
 // the heap allocations of one library call and the page faults per call.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -20,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "irregular_inputs.h"
 #include "pcbtrans.h"
 
 namespace {
@@ -118,6 +120,51 @@ void readBytes(benchmark::State& state) {
   }
 }
 
+// The irregular inputs hold 16 MiB of content beyond the first value.
+std::string irregularFile(int index) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("pcbtrans-bench-irregular-" + std::to_string(index) + ".json");
+  if (!std::filesystem::exists(path)) {
+    std::ofstream out(path, std::ios::binary);
+    out << bench::irregularText(index, 16u << 20);
+  }
+  return path.string();
+}
+
+void libraryIrregular(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  const std::string path = irregularFile(index);
+  const auto code = static_cast<PCBDefectType>(bench::irregularCode(index));
+  std::string english, chinese;
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(transDefectEnumToString(path.c_str(), code, english, chinese));
+    } catch (const nlohmann::json::exception&) {
+      benchmark::DoNotOptimize(english);
+    }
+  }
+}
+
+void straightforwardIrregular(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  const std::string path = irregularFile(index);
+  const std::string key = std::to_string(bench::irregularCode(index));
+  std::string english, chinese;
+  for (auto _ : state) {
+    try {
+      std::ifstream file(path);
+      nlohmann::json document;
+      file >> document;
+      file.close();
+      const auto& entry = document.at(key);
+      chinese = entry.at("cn").get<std::string>();
+      english = entry.at("en").get<std::string>();
+    } catch (const nlohmann::json::exception&) {
+    }
+    benchmark::DoNotOptimize(english);
+  }
+}
+
 void simdParse(benchmark::State& state) {
   const std::string path = fileFor(static_cast<int>(state.range(0)));
   const simdjson::padded_string bytes = simdjson::padded_string::load(path);
@@ -163,6 +210,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   counter("library" + suffix, "faults/call"),
                   counter("simdParse" + suffix, "faults/call"));
     }
+    std::printf("\n%-28s %13s\n", "input (16 MiB)", "lib/straight");
+    for (int index = 0; index < bench::kIrregularCount; ++index) {
+      const std::string suffix = "Irregular/" + std::to_string(index);
+      const double lib = time("library" + suffix);
+      if (lib == 0.0) continue;  // filtered out
+      std::printf("%-28s %13.3f\n", bench::irregularName(index),
+                  lib / time("straightforward" + suffix));
+    }
   }
 
  private:
@@ -196,6 +251,8 @@ BENCHMARK(library)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(straightforward)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(readBytes)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(simdParse)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(libraryIrregular)->DenseRange(0, bench::kIrregularCount - 1);
+BENCHMARK(straightforwardIrregular)->DenseRange(0, bench::kIrregularCount - 1);
 
 // --host-heap runs everything in the heap of a process that has already held
 // a camera frame, as the inspection application has: once glibc has returned

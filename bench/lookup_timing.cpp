@@ -20,6 +20,7 @@
 
 #include "defect/fast_path.h"
 #include "defect/reference_reading.h"
+#include "irregular_inputs.h"
 #include "pcbtrans.h"
 #include "support/config_file.h"
 #include "support/file_reading.h"
@@ -30,17 +31,15 @@ using Clock = std::chrono::steady_clock;
 
 const int kSizes[] = {10, 100, 1000, 10000};
 
-std::string writeConfig(int entries) {
-  const std::string path = "timing-" + std::to_string(entries) + ".json";
+std::string writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << "{\n";
-  for (int code = 0; code < entries; ++code) {
-    out << "  \"" << code << "\": {\"cn\": \"缺陷类型" << code
-        << "\", \"en\": \"Defect type with a longer name " << code << "\"}"
-        << (code + 1 < entries ? ",\n" : "\n");
-  }
-  out << "}\n";
+  out << text;
   return path;
+}
+
+std::string writeConfig(int entries) {
+  return writeFile("timing-" + std::to_string(entries) + ".json",
+                   bench::ordinaryConfig(entries, "\n"));
 }
 
 // Microseconds per call: the median of repetitions, each of as many calls as
@@ -126,6 +125,52 @@ Readings measure(const std::string& path, int code, double budget, int repetitio
   return readings;
 }
 
+// The library's call and the straightforward reading on one file, either of
+// which may raise the JSON library's exceptions, timed in turns so that both
+// meet the same state of the machine: the medians of each, and of the ratios
+// of the turns.
+struct Pair {
+  double library, straightforward, ratio;
+};
+
+Pair measureRaising(const std::string& path, int code, double budget, int repetitions) {
+  std::string english, chinese;
+  const auto library = [&] {
+    try {
+      sink = sink + transDefectEnumToString(path.c_str(), static_cast<PCBDefectType>(code), english,
+                                            chinese);
+    } catch (const nlohmann::json::exception&) {
+      ++sink;
+    }
+  };
+  const auto straightforward = [&] {
+    try {
+      std::ifstream file(path);
+      nlohmann::json document;
+      file >> document;
+      const std::string key = std::to_string(code);
+      if (document.is_object() && document.contains(key)) {
+        chinese = document[key].at("cn").get<std::string>();
+        english = document[key].at("en").get<std::string>();
+      }
+    } catch (const nlohmann::json::exception&) {
+      ++sink;
+    }
+    sink = sink + english.size();
+  };
+  std::vector<double> libraries, straightforwards, ratios;
+  for (int turn = 0; turn < repetitions; ++turn) {
+    libraries.push_back(microsecondsPerCall(library, budget, 1));
+    straightforwards.push_back(microsecondsPerCall(straightforward, budget, 1));
+    ratios.push_back(libraries.back() / straightforwards.back());
+  }
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  return {median(libraries), median(straightforwards), median(ratios)};
+}
+
 // Where the time of a call goes: the steps of the library's road, one by one.
 void profile(const std::string& path, double budget, int repetitions) {
   const std::string bytes = readThroughStream(path);
@@ -153,7 +198,7 @@ void profile(const std::string& path, double budget, int repetitions) {
          if (!pcbtrans::openConfigFile(path.c_str(), file, openError)) return;
          const auto padded = pcbtrans::PaddedBytes::filledBy(
              static_cast<std::size_t>(file.size), [&file](char* buffer, std::size_t size) {
-               return pcbtrans::readWholeFile(file.stream, buffer, size);
+               return pcbtrans::readText(file.stream, buffer, size);
              });
          sink = sink + padded.size();
        }},
@@ -239,6 +284,48 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   if (json != nullptr) writeJson(json, results);
+
+  // Irregular inputs, with 4 MiB beyond the first value (64 KiB in a quick run).
+  const std::size_t bulk = quick ? 64u << 10 : 4u << 20;
+  std::printf(
+      "\n| input | library | straightforward | lib/straight | lib / lib on LF |\n"
+      "|---|---:|---:|---:|---:|\n");
+  for (int index = 0; index < bench::kIrregularCount; ++index) {
+    const std::string path = writeFile("timing-irregular.json", bench::irregularText(index, bulk));
+    const Pair timed = measureRaising(path, bench::irregularCode(index), budget, repetitions);
+    // The CR LF files against the same files with LF, timed in turns too.
+    double againstLf = 0.0;
+    if (index == 6 || index == 7) {
+      const std::string& lfPath = paths[index == 6 ? 2 : 3];
+      std::vector<double> ratios;
+      for (int turn = 0; turn < repetitions; ++turn) {
+        std::string english, chinese;
+        const auto call = [&](const std::string& file) {
+          return microsecondsPerCall(
+              [&] {
+                sink = sink + transDefectEnumToString(
+                                  file.c_str(),
+                                  static_cast<PCBDefectType>(bench::irregularCode(index)), english,
+                                  chinese);
+              },
+              budget, 1);
+        };
+        const double crlf = call(path);
+        ratios.push_back(crlf / call(lfPath));
+      }
+      std::sort(ratios.begin(), ratios.end());
+      againstLf = ratios[ratios.size() / 2];
+    }
+    std::printf("| %s | %.1f µs | %.1f µs | %.3f | ", bench::irregularName(index), timed.library,
+                timed.straightforward, timed.ratio);
+    if (againstLf > 0.0) {
+      std::printf("%.3f |\n", againstLf);
+    } else {
+      std::printf("|\n");
+    }
+    std::fflush(stdout);
+    std::remove(path.c_str());
+  }
   profile(paths[0], budget, repetitions);
   profile(paths[2], budget, repetitions);
   profile(paths[3], budget, repetitions);

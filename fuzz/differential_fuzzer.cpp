@@ -72,12 +72,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return pcbtrans::lookupDefectStream(input, code, english, chinese);
           },
           shared);
+      const Outcome read = run(
+          [&](std::string& english, std::string& chinese) {
+            std::size_t at = 0;
+            const auto source = [&text, &at](char* buffer, std::size_t room) {
+              const std::size_t got = text.copy(buffer, room, at);
+              at += got;
+              return got;
+            };
+            return pcbtrans::lookupDefectText(source, text.size(), code, english, chinese);
+          },
+          shared);
       const Outcome document = run(
           [&](std::string& english, std::string& chinese) {
             return testing_support::documentLookup(text, code, english, chinese);
           },
           shared);
-      if (!(fast == document) || !(reference == document)) std::abort();
+      if (!(fast == document) || !(reference == document) || !(read == document)) std::abort();
     }
   }
   return 0;

@@ -1,13 +1,13 @@
-// One reading of a defect configuration file, kept in memory so that any
-// number of codes are looked up in it. transDefectEnumToString answers a
-// regular file through lookup, so a caller that reads a file once and asks
+// One reading of a defect configuration file that can be read only once (a
+// pipe, a device), kept in memory so that any number of codes are looked up
+// in it. lookup runs the readings that transDefectEnumToString runs on the
+// first value of a regular file (lookupDefectBytes with the fast path, the
+// reference reading without), so a caller that reads a file once and asks
 // many codes gets exactly what one call per code gives.
 #ifndef PCBTRANS_SRC_DEFECT_CONFIG_BYTES_H
 #define PCBTRANS_SRC_DEFECT_CONFIG_BYTES_H
 
-#include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <istream>
 #include <memory>
 #include <string>
@@ -16,9 +16,6 @@ namespace pcbtrans {
 
 class ConfigBytes {
  public:
-  // The first size bytes of a regular file just opened, as text mode gives
-  // them; may raise std::ios_base::failure.
-  static ConfigBytes ofRegularFile(std::ifstream& stream, std::size_t size);
   // The bytes of a stream that can be read only once (a pipe, a device), as
   // far as the lookup's reading of its first JSON value goes and no further,
   // so that an endless device costs no more than one lookup.

@@ -6,20 +6,12 @@
 #include "defect/fast_path.h"
 #include "defect/padded_bytes.h"
 #include "defect/reference_reading.h"
-#include "support/file_reading.h"
 
 namespace pcbtrans {
 
 struct ConfigBytes::Storage {
   PaddedBytes bytes;
 };
-
-ConfigBytes ConfigBytes::ofRegularFile(std::ifstream& stream, std::size_t size) {
-  return ConfigBytes(std::make_unique<Storage>(
-      Storage{PaddedBytes::filledBy(size, [&stream](char* buffer, std::size_t count) {
-        return readWholeFile(stream, buffer, count);
-      })}));
-}
 
 ConfigBytes ConfigBytes::ofStream(std::istream& input) {
   const std::string read = recordFirstValue(input);

@@ -6,20 +6,12 @@
 
 #include "defect/config_bytes.h"
 #include "defect/reference_reading.h"
-#include "support/file_reading.h"
 
 namespace pcbtrans {
 
 struct ConfigBytes::Storage {
   std::string bytes;
 };
-
-ConfigBytes ConfigBytes::ofRegularFile(std::ifstream& stream, std::size_t size) {
-  std::string bytes(size, '\0');
-  prepareReadBuffer(bytes.data(), size);
-  bytes.resize(readWholeFile(stream, bytes.data(), size));
-  return ConfigBytes(std::make_unique<Storage>(Storage{std::move(bytes)}));
-}
 
 ConfigBytes ConfigBytes::ofStream(std::istream& input) {
   return ConfigBytes(std::make_unique<Storage>(Storage{recordFirstValue(input)}));

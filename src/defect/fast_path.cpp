@@ -2,11 +2,13 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <string_view>
 
 #include "defect/answer_policy.h"
+#include "defect/first_value.h"
 #include "defect/reference_reading.h"
 
 namespace pcbtrans {
@@ -90,6 +92,44 @@ SimdAnswer answerFromSimdParse(const PaddedBytes& bytes, std::int32_t code,
 }
 
 }  // namespace
+
+bool lookupDefectText(const TextSource& source, std::size_t maxSize, std::int32_t code,
+                      std::string& englishName, std::string& chineseName) {
+  auto bytes = PaddedBytes::withRoom(maxSize);
+  FirstValueEnd firstValue;
+  std::size_t read = 0;
+  std::size_t part = std::min(kFirstReadBytes, maxSize);
+  bool ended = false;
+  for (;;) {
+    bytes.prepare(read, part);
+    const std::size_t got = source(bytes.room() + read, part);
+    read += got;
+    ended = got < part || read == maxSize;
+    if (ended || firstValue.scan(bytes.data(), read)) break;
+    part = std::min(kPartGrowth * read, maxSize - read);
+  }
+  if (!ended) {
+    bytes.keep(firstValue.end());
+    return lookupDefectBytes(bytes, code, englishName, chineseName);
+  }
+  // The text read whole: for an ordinary file, the parse of all of it answers.
+  bytes.keep(read);
+  switch (answerFromSimdParse(bytes, code, englishName, chineseName)) {
+    case SimdAnswer::kNamed:
+      return true;
+    case SimdAnswer::kNotNamed:
+      return false;
+    case SimdAnswer::kUndecided:
+      break;
+  }
+  // Content after the first value or an error: a second parse of the first
+  // value alone, where it ends before the text does.
+  if (firstValue.scan(bytes.data(), read) && firstValue.end() < read) {
+    bytes.keep(firstValue.end());
+    return lookupDefectBytes(bytes, code, englishName, chineseName);
+  }
+  return referenceLookup(bytes, code, englishName, chineseName);
+}
 
 bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string& englishName,
                        std::string& chineseName) {

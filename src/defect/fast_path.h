@@ -4,7 +4,9 @@
 #ifndef PCBTRANS_SRC_DEFECT_FAST_PATH_H
 #define PCBTRANS_SRC_DEFECT_FAST_PATH_H
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "defect/padded_bytes.h"
@@ -18,6 +20,24 @@ constexpr std::uintmax_t kFastPathMaxBytes = 64u << 20;
 // the same bytes (lookupDefectStream) does.
 bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string& englishName,
                        std::string& chineseName);
+
+// Reads the next size bytes of a text into buffer and returns how many came,
+// fewer only where the text ends.
+using TextSource = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+// The first bytes of a text are read at once (an ordinary file of some
+// thousand entries whole); beyond them, parts of growing size, each seven
+// times the bytes before it, until the end of the first value is found or
+// the text ends.
+constexpr std::size_t kFirstReadBytes = 128u << 10;
+constexpr std::size_t kPartGrowth = 7;
+
+// Looks code up in the text of at most maxSize bytes that source reads,
+// exactly as the reference reading of the whole text does. It reads no
+// further than the part in which the first value ends, and parses no further
+// than that end.
+bool lookupDefectText(const TextSource& source, std::size_t maxSize, std::int32_t code,
+                      std::string& englishName, std::string& chineseName);
 
 }  // namespace pcbtrans
 

@@ -18,18 +18,28 @@ class PaddedBytes {
   // taken, or less where it ends sooner (a text-mode stream or a shrunk file).
   template <typename Fill>
   static PaddedBytes filledBy(std::size_t size, Fill&& fill) {
-    PaddedBytes bytes(size);
-    bytes.setSize(fill(bytes.data_.get(), size));
+    PaddedBytes bytes = withRoom(size);
+    bytes.prepare(0, size);
+    bytes.keep(fill(bytes.data_.get(), size));
     return bytes;
   }
 
+  // Fresh memory for up to capacity bytes, which the caller writes in parts
+  // through room(), each part made ready by prepare first, and then keeps.
+  static PaddedBytes withRoom(std::size_t capacity) { return PaddedBytes(capacity); }
+  char* room() { return data_.get(); }
+  std::size_t capacity() const { return capacity_; }
+  void prepare(std::size_t from, std::size_t size);
+  // Keeps the first size bytes (at most the capacity) and zeroes the padding
+  // after them.
+  void keep(std::size_t size);
+
  private:
   explicit PaddedBytes(std::size_t capacity);
-  // Keeps size bytes and zeroes the padding after them.
-  void setSize(std::size_t size);
 
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace pcbtrans

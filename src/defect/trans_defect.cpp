@@ -8,8 +8,8 @@
 #include "support/config_file.h"
 
 #ifdef PCBTRANS_FAST_PATH
-#include "defect/config_bytes.h"
 #include "defect/fast_path.h"
+#include "support/file_reading.h"
 #endif
 
 namespace {
@@ -35,14 +35,18 @@ bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
 
 #ifdef PCBTRANS_FAST_PATH
   // Pipes and devices are read only as far as the parse needs, so only
-  // regular files are read whole. A regular file that reports no size (procfs,
-  // some FUSE file systems) may still have content, which only reading to its
-  // end finds; an empty file costs nothing on that road either.
+  // regular files are read into memory, up to where their first value ends.
+  // A regular file that reports no size (procfs, some FUSE file systems) may
+  // still have content, which only reading to its end finds; an empty file
+  // costs nothing on that road either.
   if (file.regular && file.size > 0 && file.size <= pcbtrans::kFastPathMaxBytes) {
-    const auto bytes =
-        pcbtrans::ConfigBytes::ofRegularFile(file.stream, static_cast<std::size_t>(file.size));
+    const bool found = pcbtrans::lookupDefectText(
+        [&file](char* buffer, std::size_t size) {
+          return pcbtrans::readText(file.stream, buffer, size);
+        },
+        static_cast<std::size_t>(file.size), code, englishName, chineseName);
     file.stream.close();
-    return bytes.lookup(code, englishName, chineseName);
+    return found;
   }
 #endif
 

@@ -3,9 +3,10 @@
 // - describeOpenFile: what the file that stream has just opened (by path)
 //   is: a directory, a regular file with its length, something else, or
 //   kUnknown where the platform cannot tell.
-// - readWholeFile: reads up to size bytes from the start of the open stream,
-//   which has read nothing yet, exactly as its text mode gives them, and
-//   returns how many came; it may raise std::ios_base::failure.
+// - readText: reads the next size bytes of the open stream's text, exactly as
+//   its text mode gives them, and returns how many came: fewer only where the
+//   text ends. Called again, it goes on where it stopped. It may raise
+//   std::ios_base::failure.
 // - prepareReadBuffer: makes fresh memory of size bytes ready to be read into;
 //   it may write anything there.
 // file_reading_posix.cpp serves glibc with libstdc++, file_reading_win32.cpp
@@ -25,7 +26,7 @@ enum class FileKind { kUnknown, kDirectory, kRegular, kOther };
 // size is set for a regular file only.
 FileKind describeOpenFile(std::ifstream& stream, const char* path, std::uintmax_t& size);
 
-std::size_t readWholeFile(std::ifstream& stream, char* buffer, std::size_t size);
+std::size_t readText(std::ifstream& stream, char* buffer, std::size_t size);
 
 void prepareReadBuffer(char* buffer, std::size_t size);
 

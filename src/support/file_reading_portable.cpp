@@ -1,5 +1,7 @@
 // file_reading.h by the standard library alone, for any standard library
-// other than libstdc++ (Microsoft's in an MSVC build). What it gives up:
+// other than libstdc++ (Microsoft's in an MSVC build). The text is read
+// through the stream as it is, in the parts the fast path asks for, so it is
+// exactly what the stream gives on every platform. What it gives up:
 // the file is described by its path, a second lookup that could find another
 // file than the one opened; on Windows the bytes come through the text-mode
 // translation even where it would change nothing, and the read faults in the
@@ -23,7 +25,7 @@ FileKind describeOpenFile(std::ifstream&, const char* path, std::uintmax_t& size
   return FileKind::kRegular;
 }
 
-std::size_t readWholeFile(std::ifstream& stream, char* buffer, std::size_t size) {
+std::size_t readText(std::ifstream& stream, char* buffer, std::size_t size) {
   const std::streamsize got = stream.rdbuf()->sgetn(buffer, static_cast<std::streamsize>(size));
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }

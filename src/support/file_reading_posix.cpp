@@ -1,5 +1,6 @@
 // file_reading.h for glibc with libstdc++: the open descriptor is asked, and
-// the stream reads the bytes, which text mode leaves as they are.
+// the stream reads the bytes, which text mode leaves as they are (a read of
+// many bytes goes past the stream's buffer, straight into the caller's).
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -17,7 +18,7 @@ FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& si
   return FileKind::kRegular;
 }
 
-std::size_t readWholeFile(std::ifstream& stream, char* buffer, std::size_t size) {
+std::size_t readText(std::ifstream& stream, char* buffer, std::size_t size) {
   const std::streamsize got = stream.rdbuf()->sgetn(buffer, static_cast<std::streamsize>(size));
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }

@@ -1,6 +1,6 @@
 // file_reading.h for Windows with libstdc++ (MinGW-w64): the open descriptor
-// is asked, the bytes are read untranslated wherever text mode would change
-// none of them, and fresh pages are touched before the read.
+// is asked, the bytes are read untranslated once and given the text-mode
+// translation here, and fresh pages are touched before the read.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ios>
 
 #include "support/file_reading.h"
 #include "support/stream_descriptor.h"
@@ -18,31 +17,22 @@
 namespace pcbtrans {
 namespace {
 
+constexpr char kCtrlZ = 0x1A;
+
 std::size_t readThroughStream(std::ifstream& stream, char* buffer, std::size_t size) {
   const std::streamsize got = stream.rdbuf()->sgetn(buffer, static_cast<std::streamsize>(size));
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-// Whether bytes hold a carriage return or a Ctrl-Z, eight bytes at a time:
-// the C runtime's memchr goes byte by byte, and a file is scanned whole.
-bool holdsTranslatedByte(const char* bytes, std::size_t size) {
+// Whether an eight-byte word holds a carriage return or a Ctrl-Z.
+bool holdsTranslatedByte(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  // Whether any byte of word equals the byte repeated in pattern.
-  const auto holds = [](std::uint64_t word, std::uint64_t pattern) {
-    const std::uint64_t difference = word ^ pattern;
+  const auto holds = [](std::uint64_t bytes, std::uint64_t pattern) {
+    const std::uint64_t difference = bytes ^ pattern;
     return ((difference - kOnes) & ~difference & kHighs) != 0;
   };
-  std::size_t at = 0;
-  for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes + at, sizeof word);
-    if (holds(word, kOnes * '\r') || holds(word, kOnes * 0x1A)) return true;
-  }
-  for (; at < size; ++at) {
-    if (bytes[at] == '\r' || bytes[at] == 0x1A) return true;
-  }
-  return false;
+  return holds(word, kOnes * '\r') || holds(word, kOnes * kCtrlZ);
 }
 
 // Reads from the descriptor until size bytes or the end; false on an error.
@@ -58,6 +48,56 @@ bool readUntranslated(int descriptor, char* buffer, std::size_t size, std::size_
   return true;
 }
 
+// What a carriage return that ends the bytes read stands for: the byte after
+// it is read, and a line feed there makes the pair one line feed; any other
+// byte is left for the next read.
+char resolveLastReturn(int descriptor) {
+  char next = 0;
+  const int read = _read(descriptor, &next, 1);
+  if (read == 1 && next == '\n') return '\n';
+  if (read == 1) _lseeki64(descriptor, -1, SEEK_CUR);
+  return '\r';
+}
+
+struct Translated {
+  std::size_t size = 0;
+  bool ended = false;  // a Ctrl-Z ended the text
+};
+
+// Gives the size bytes at text the text-mode translation, in place.
+Translated translate(int descriptor, char* text, std::size_t size) {
+  Translated result;
+  std::size_t from = 0;
+  std::size_t to = 0;
+  while (from < size) {
+    if (from + sizeof(std::uint64_t) <= size) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text + from, sizeof word);
+      if (!holdsTranslatedByte(word)) {
+        if (to != from) std::memcpy(text + to, &word, sizeof word);
+        from += sizeof word;
+        to += sizeof word;
+        continue;
+      }
+    }
+    const char byte = text[from];
+    if (byte == kCtrlZ) {
+      result.ended = true;
+      break;
+    }
+    ++from;
+    if (byte != '\r') {
+      text[to++] = byte;
+    } else if (from == size) {
+      text[to++] = resolveLastReturn(descriptor);
+    } else if (text[from] != '\n') {
+      text[to++] = '\r';
+    }
+  }
+  result.size = to;
+  return result;
+}
+
 }  // namespace
 
 FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& size) {
@@ -69,24 +109,41 @@ FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& si
   return FileKind::kRegular;
 }
 
-// Text mode changes a file's bytes only where they hold a carriage return
-// (CR LF becomes LF) or a Ctrl-Z (the end of the text), and translating costs
-// more than reading. So the bytes are read untranslated first, and read again
-// through the stream only when they hold either; the stream has read nothing
-// before, so it starts at the first byte with its text mode as it was.
-std::size_t readWholeFile(std::ifstream& stream, char* buffer, std::size_t size) {
+// The C runtime's text mode, which the stream reads through, costs more than
+// an untranslated read, so the bytes are read untranslated and translated
+// here as Microsoft's runtimes (msvcrt, the UCRT) and Wine's msvcrt translate
+// them: a CR LF pair becomes LF wherever it falls, a pair split by the end of
+// the runtime's read included (the runtime reads the byte after a CR that
+// ends its buffer), a CR before any other byte or at the end of the file
+// stays, and the first Ctrl-Z ends the text. The translation depends on no
+// read boundary, so one read of any size gives what the stream gives. Where
+// the descriptor cannot be switched to untranslated reading, or a read fails,
+// the stream reads on from where the file stands, and raises what it raises.
+std::size_t readText(std::ifstream& stream, char* buffer, std::size_t size) {
   const int descriptor = DescriptorOf::of(*stream.rdbuf());
   const int previousMode = _setmode(descriptor, _O_BINARY);
   if (previousMode == -1) return readThroughStream(stream, buffer, size);
-  std::size_t got = 0;
-  const bool read = readUntranslated(descriptor, buffer, size, got);
-  _setmode(descriptor, previousMode);
-  const bool translated = previousMode != _O_BINARY && holdsTranslatedByte(buffer, got);
-  if (read && !translated) return got;
-  if (_lseeki64(descriptor, 0, SEEK_SET) != 0) {
-    throw std::ios_base::failure("cannot read the configuration file again from its start");
+  const bool textMode = previousMode != _O_BINARY;
+  std::size_t kept = 0;
+  bool failed = false;
+  while (kept < size) {
+    const std::size_t wanted = size - kept;
+    std::size_t got = 0;
+    if (!readUntranslated(descriptor, buffer + kept, wanted, got)) {
+      failed = true;
+      break;
+    }
+    if (!textMode) {
+      kept += got;
+      break;
+    }
+    const Translated text = translate(descriptor, buffer + kept, got);
+    kept += text.size;
+    if (text.ended || got < wanted) break;
   }
-  return readThroughStream(stream, buffer, size);
+  _setmode(descriptor, previousMode);
+  if (failed) kept += readThroughStream(stream, buffer + kept, size - kept);
+  return kept;
 }
 
 // A read into pages that were never touched costs more than touching each of

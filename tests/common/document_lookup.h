@@ -5,6 +5,7 @@
 #define PCBTRANS_TESTS_DOCUMENT_LOOKUP_H
 
 #include <cstdint>
+#include <istream>
 #include <sstream>
 #include <string>
 
@@ -12,9 +13,8 @@
 
 namespace testing_support {
 
-inline bool documentLookup(const std::string& bytes, std::int32_t code, std::string& englishName,
+inline bool documentLookup(std::istream& input, std::int32_t code, std::string& englishName,
                            std::string& chineseName) {
-  std::istringstream input(bytes);
   nlohmann::json document;
   input >> document;
   const std::string key = std::to_string(code);
@@ -31,6 +31,12 @@ inline bool documentLookup(const std::string& bytes, std::int32_t code, std::str
   chineseName = "未配置缺陷名";
   englishName = "Unkonwn";
   return false;
+}
+
+inline bool documentLookup(const std::string& bytes, std::int32_t code, std::string& englishName,
+                           std::string& chineseName) {
+  std::istringstream input(bytes);
+  return documentLookup(input, code, englishName, chineseName);
 }
 
 }  // namespace testing_support

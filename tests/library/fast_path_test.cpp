@@ -1,6 +1,7 @@
 // The reading of the fast path: whole files into a padded buffer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,9 @@
 #include <simdjson.h>
 
 #include "defect/fast_path.h"
+#include "defect/first_value.h"
+#include "defect/reference_reading.h"
+#include "outcome.h"
 
 namespace {
 
@@ -35,6 +39,108 @@ TEST(PaddedBytes, StopsWhereTheStreamEnds) {
   EXPECT_EQ(readPadded(shorter, 4096).size(), 9u);
   std::stringbuf empty("");
   EXPECT_EQ(readPadded(empty, 0).size(), 0u);
+}
+
+// The end of the first value, found as the text grows one byte at a time and
+// found at once, for each kind of first value.
+TEST(FirstValueEnd, EndsWhereTheFirstValueEnds) {
+  const struct {
+    std::string text;
+    std::size_t end;  // 0: not found
+  } cases[] = {
+      {R"({"1": {"cn": "a}b", "en": "x"}} tail)", 31},
+      {R"( [1, [2], {"a": "]"}] ])", 21},
+      {"{\"a\":" + std::string(37, ' ') + "[1,       2]" + std::string(20, ' ') + "}  ", 75},
+      {"{" + std::string(16, ' ') + "\"}\"" + std::string(9, ' ') + "\x02 }", 32},
+      {"\xEF\xBB\xBF{\"a\": \"\\\"}\"}{}", 15},
+      {R"("a\"b" "c")", 6},
+      {"123 456", 4},
+      {"true\r\nfalse", 5},
+      {"{\"a\": 1]", 8},
+      {"{\"a\": \"}", 0},
+      {"{\"a\": {}", 0},
+      {"\"\\", 0},
+      {"   ", 0},
+      {"", 0},
+  };
+  for (const auto& c : cases) {
+    pcbtrans::FirstValueEnd whole;
+    EXPECT_EQ(whole.scan(c.text.data(), c.text.size()), c.end != 0) << c.text;
+    if (c.end != 0) EXPECT_EQ(whole.end(), c.end) << c.text;
+    pcbtrans::FirstValueEnd growing;
+    std::size_t foundAt = 0;
+    for (std::size_t size = 0; size <= c.text.size() && foundAt == 0; ++size) {
+      if (growing.scan(c.text.data(), size)) foundAt = growing.end();
+    }
+    EXPECT_EQ(foundAt, c.end) << c.text;
+  }
+}
+
+// A source over bytes in memory that counts how many it gave.
+struct CountingSource {
+  const std::string& text;
+  std::size_t given = 0;
+  std::size_t operator()(char* buffer, std::size_t room) {
+    const std::size_t got = text.copy(buffer, room, given);
+    given += got;
+    return got;
+  }
+};
+
+testing_support::Outcome referenceOf(const std::string& text, std::int32_t code) {
+  return testing_support::capture(
+      [&](std::string& english, std::string& chinese) {
+        std::istringstream input(text);
+        return pcbtrans::lookupDefectStream(input, code, english, chinese);
+      },
+      "kept", "kept");
+}
+
+// A value of size bytes whose English name fills it.
+std::string endingAt(std::size_t size) {
+  const std::string head = "{\"1\": {\"cn\": \"短路\", \"en\": \"";
+  const std::string tail = "\"}}";
+  return head + std::string(size - head.size() - tail.size(), 'n') + tail;
+}
+
+// Content after the first value is neither read past the part in which the
+// value ends nor parsed, and every answer stays the reference reading's.
+TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
+  const std::string value = R"({"1": {"cn": "短路", "en": "Short"}, "2": {"cn": "x", "en": 5}})";
+  const std::size_t firstPart = pcbtrans::kFirstReadBytes;
+  constexpr std::size_t kPartGrowth = pcbtrans::kPartGrowth;
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t mostRead;
+  } cases[] = {
+      {"spaces", value + std::string(4u << 20, ' '), firstPart},
+      {"junk", value + "junk" + std::string(4u << 20, 'j'), firstPart},
+      {"Ctrl-Z and more", value + "\x1A" + std::string(4u << 20, 'z'), firstPart},
+      {"a second value", value + value + std::string(4u << 20, ' '), firstPart},
+      {"an error early", "{\"1\" 1" + std::string(4u << 20, ' '), (4u << 20) + 6},
+      {"a value past the first part",
+       "{\"0\": \"" + std::string(firstPart, 'n') + "\"," + value.substr(1) +
+           std::string(4u << 20, ' '),
+       (kPartGrowth + 1) * firstPart},
+      {"a value ending where the first part does", endingAt(firstPart) + std::string(4u << 20, ' '),
+       firstPart},
+      {"a value ending a byte after the first part",
+       endingAt(firstPart + 1) + std::string(4u << 20, ' '), (kPartGrowth + 1) * firstPart},
+  };
+  for (const auto& c : cases) {
+    for (const std::int32_t code : {1, 2, 3}) {
+      CountingSource source{c.text};
+      const testing_support::Outcome read = testing_support::capture(
+          [&](std::string& english, std::string& chinese) {
+            return pcbtrans::lookupDefectText(std::ref(source), c.text.size(), code, english,
+                                              chinese);
+          },
+          "kept", "kept");
+      EXPECT_EQ(read, referenceOf(c.text, code)) << c.name << " code " << code;
+      EXPECT_LE(source.given, c.mostRead) << c.name;
+    }
+  }
 }
 
 TEST(FastLookup, AnswersWithTheJsonLibrarysExceptionsWhenItCannotAnswer) {
