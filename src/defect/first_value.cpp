@@ -10,6 +10,13 @@ bool isJsonSpace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
+bool isDigit(char byte) {
+  return byte >= '0' && byte <= '9';
+}
+
+// "false", the longest literal.
+constexpr std::size_t kLongestLiteral = 5;
+
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighs = 0x8080808080808080u;
 
@@ -49,6 +56,39 @@ std::size_t skipPlainWords(const char* text, std::size_t from, std::size_t size)
 
 }  // namespace
 
+// The number grammar of JSON, one byte at a time: kEnded at the byte that
+// continues no number, which the parser reads, as the byte after a number or
+// as the one it fails on.
+FirstValueEnd::NumberPart FirstValueEnd::nextNumberPart(NumberPart part, char byte) {
+  const bool exponent = byte == 'e' || byte == 'E';
+  switch (part) {
+    case NumberPart::kMinus:
+      if (byte == '0') return NumberPart::kZero;
+      return isDigit(byte) ? NumberPart::kInteger : NumberPart::kEnded;
+    case NumberPart::kZero:
+      if (byte == '.') return NumberPart::kPoint;
+      return exponent ? NumberPart::kExponentStart : NumberPart::kEnded;
+    case NumberPart::kInteger:
+      if (isDigit(byte)) return NumberPart::kInteger;
+      if (byte == '.') return NumberPart::kPoint;
+      return exponent ? NumberPart::kExponentStart : NumberPart::kEnded;
+    case NumberPart::kPoint:
+      return isDigit(byte) ? NumberPart::kFraction : NumberPart::kEnded;
+    case NumberPart::kFraction:
+      if (isDigit(byte)) return NumberPart::kFraction;
+      return exponent ? NumberPart::kExponentStart : NumberPart::kEnded;
+    case NumberPart::kExponentStart:
+      if (byte == '+' || byte == '-') return NumberPart::kExponentSign;
+      return isDigit(byte) ? NumberPart::kExponent : NumberPart::kEnded;
+    case NumberPart::kExponentSign:
+    case NumberPart::kExponent:
+      return isDigit(byte) ? NumberPart::kExponent : NumberPart::kEnded;
+    case NumberPart::kEnded:
+      break;
+  }
+  return NumberPart::kEnded;
+}
+
 bool FirstValueEnd::scan(const char* text, std::size_t size) {
   while (at_ < size && state_ != State::kFound) {
     const char byte = text[at_];
@@ -65,8 +105,16 @@ bool FirstValueEnd::scan(const char* text, std::size_t size) {
         if (byte == '{' || byte == '[') {
           state_ = State::kContainer;
           depth_ = 1;
+        } else if (byte == '"') {
+          state_ = State::kRootString;
+        } else if (byte == '-' || isDigit(byte)) {
+          state_ = State::kNumber;
+          number_ = byte == '-'   ? NumberPart::kMinus
+                    : byte == '0' ? NumberPart::kZero
+                                  : NumberPart::kInteger;
         } else {
-          state_ = byte == '"' ? State::kRootString : State::kScalar;
+          state_ = State::kLiteral;
+          literalBytes_ = 1;
         }
         break;
       case State::kContainer:
@@ -96,9 +144,14 @@ bool FirstValueEnd::scan(const char* text, std::size_t size) {
           state_ = state_ == State::kRootString ? State::kFound : State::kContainer;
         }
         break;
-      case State::kScalar:
+      case State::kNumber:
         ++at_;
-        if (isJsonSpace(byte)) state_ = State::kFound;
+        number_ = nextNumberPart(number_, byte);
+        if (number_ == NumberPart::kEnded) state_ = State::kFound;
+        break;
+      case State::kLiteral:
+        ++at_;
+        if (isJsonSpace(byte) || ++literalBytes_ == kLongestLiteral) state_ = State::kFound;
         break;
       case State::kFound:
         break;

@@ -11,10 +11,12 @@ namespace pcbtrans {
 // brackets. Where the text up to some byte is the start of valid JSON, the
 // scan knows what the parser knows there, so the end it finds is where the
 // parser ends the first value; where it is not, the parser fails before that
-// end. Either way the parser reads no byte at or past end(), except that a
-// value that is not an object, an array or a string ends only after the
-// first whitespace byte that follows it (a number is ended by reading the
-// byte after it).
+// end. Either way the parser reads no byte at or past end(). A number ends
+// with the first byte that continues no number, which the parser reads to
+// see that the number has ended or fails on; a literal ("true", "false", "null") or anything
+// else that is no container and no string ends after at most five bytes, the
+// longest literal, or at white space, so that bytes stuck to such a value
+// are never read on and on.
 class FirstValueEnd {
  public:
   // Scans the bytes of text not scanned yet, text being the same text as
@@ -25,11 +27,35 @@ class FirstValueEnd {
   std::size_t end() const { return at_; }
 
  private:
-  enum class State { kStart, kBeforeValue, kContainer, kString, kRootString, kScalar, kFound };
+  enum class State {
+    kStart,
+    kBeforeValue,
+    kContainer,
+    kString,
+    kRootString,
+    kNumber,
+    kLiteral,
+    kFound
+  };
 
   State state_ = State::kStart;
   std::size_t at_ = 0;
+  enum class NumberPart {
+    kMinus,
+    kZero,
+    kInteger,
+    kPoint,
+    kFraction,
+    kExponentStart,
+    kExponentSign,
+    kExponent,
+    kEnded
+  };
+  static NumberPart nextNumberPart(NumberPart part, char byte);
+
   std::size_t depth_ = 0;
+  NumberPart number_ = NumberPart::kInteger;
+  std::size_t literalBytes_ = 0;  // of a literal, scanned so far
 };
 
 }  // namespace pcbtrans

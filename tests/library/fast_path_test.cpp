@@ -56,6 +56,18 @@ TEST(FirstValueEnd, EndsWhereTheFirstValueEnds) {
       {R"("a\"b" "c")", 6},
       {"123 456", 4},
       {"true\r\nfalse", 5},
+      // A number ends at the byte that continues no number, which the parser
+      // reads; a literal after at most five bytes.
+      {"12abc", 3},
+      {"-1.5e+30x", 9},
+      {"0123", 2},
+      {"1eeeeee", 3},
+      {"1..", 3},
+      {"-x", 2},
+      {"truex", 5},
+      {"falsey", 5},
+      {"nullnullnull", 5},
+      {"tru", 0},
       {"{\"a\": 1]", 8},
       {"{\"a\": \"}", 0},
       {"{\"a\": {}", 0},
@@ -119,6 +131,9 @@ TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
       {"Ctrl-Z and more", value + "\x1A" + std::string(4u << 20, 'z'), firstPart},
       {"a second value", value + value + std::string(4u << 20, ' '), firstPart},
       {"an error early", "{\"1\" 1" + std::string(4u << 20, ' '), (4u << 20) + 6},
+      {"a number with bytes stuck to it", "12" + std::string(4u << 20, '3') + "x", (4u << 20) + 4},
+      {"a number with letters stuck to it", "12" + std::string(4u << 20, 'e'), firstPart},
+      {"a literal with bytes stuck to it", "true" + std::string(4u << 20, 'x'), firstPart},
       {"a value past the first part",
        "{\"0\": \"" + std::string(firstPart, 'n') + "\"," + value.substr(1) +
            std::string(4u << 20, ' '),
