@@ -114,14 +114,8 @@ bool lookupDefectText(const TextSource& source, std::size_t maxSize, std::int32_
   }
   // The text read whole: for an ordinary file, the parse of all of it answers.
   bytes.keep(read);
-  switch (answerFromSimdParse(bytes, code, englishName, chineseName)) {
-    case SimdAnswer::kNamed:
-      return true;
-    case SimdAnswer::kNotNamed:
-      return false;
-    case SimdAnswer::kUndecided:
-      break;
-  }
+  const SimdAnswer whole = answerFromSimdParse(bytes, code, englishName, chineseName);
+  if (whole != SimdAnswer::kUndecided) return whole == SimdAnswer::kNamed;
   // Content after the first value or an error: a second parse of the first
   // value alone, where it ends before the text does.
   if (firstValue.scan(bytes.data(), read) && firstValue.end() < read) {
@@ -134,14 +128,8 @@ bool lookupDefectText(const TextSource& source, std::size_t maxSize, std::int32_
 bool lookupDefectBytes(const PaddedBytes& bytes, std::int32_t code, std::string& englishName,
                        std::string& chineseName) {
   // The SIMD parser's memory is released before the reference reading starts.
-  switch (answerFromSimdParse(bytes, code, englishName, chineseName)) {
-    case SimdAnswer::kNamed:
-      return true;
-    case SimdAnswer::kNotNamed:
-      return false;
-    case SimdAnswer::kUndecided:
-      break;
-  }
+  const SimdAnswer answer = answerFromSimdParse(bytes, code, englishName, chineseName);
+  if (answer != SimdAnswer::kUndecided) return answer == SimdAnswer::kNamed;
   return referenceLookup(bytes, code, englishName, chineseName);
 }
 

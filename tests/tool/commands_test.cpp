@@ -11,6 +11,7 @@
 
 #include "display.h"
 #include "pcbtrans.h"
+#include "run_shell.h"
 #include "test_support.h"
 #include "thread_locale.h"
 
@@ -23,23 +24,8 @@
 namespace {
 
 #ifndef _WIN32
-struct CommandRun {
-  int exitCode;
-  std::string output;
-};
-
-// Runs a shell command and collects its exit code and its standard output.
-CommandRun runShell(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  CommandRun run{-1, {}};
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using testing_support::CommandRun;
+using testing_support::runShell;
 
 // Runs the tool in the C locale unless environment says otherwise; arguments
 // and redirections are the shell's.

@@ -15,32 +15,17 @@
 #include "analysis.h"
 #include "outcome.h"
 #include "pcbtrans.h"
+#include "run_shell.h"
 #include "test_support.h"
 
 #ifndef _WIN32
-#include <sys/wait.h>
-
 namespace {
 
 using testing_support::Outcome;
 using testing_support::Thrown;
 
-struct CommandRun {
-  int exitCode;
-  std::string output;
-};
-
-CommandRun runShell(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  CommandRun run{-1, {}};
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using testing_support::CommandRun;
+using testing_support::runShell;
 
 CommandRun runPcbnames(const std::string& arguments) {
   return runShell(std::string("LC_ALL=C ") + PCBNAMES_PATH + " " + arguments);

@@ -11,6 +11,18 @@
 #include "display.h"
 
 namespace pcbnames {
+
+const char* severityName(Severity severity) {
+  switch (severity) {
+    case Severity::kError:
+      return "error";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kNote:
+      break;
+  }
+  return "note";
+}
 namespace {
 
 // Letters of other scripts that look like the Latin ones of "cn" and "en",

@@ -15,6 +15,9 @@ namespace pcbnames {
 // or what a screen shows; notes explain and change nothing.
 enum class Severity { kError, kWarning, kNote };
 
+// "error", "warning" or "note", as the findings print it.
+const char* severityName(Severity severity);
+
 struct Diagnostic {
   Severity severity;
   Position at;

@@ -179,18 +179,6 @@ std::vector<std::int32_t> codesToCompare(const Side& before, const Side& after,
   return codes;
 }
 
-const char* severityName(Severity severity) {
-  switch (severity) {
-    case Severity::kError:
-      return "error";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kNote:
-      break;
-  }
-  return "note";
-}
-
 std::string place(Position at) {
   return std::to_string(at.line) + ":" + std::to_string(at.column);
 }

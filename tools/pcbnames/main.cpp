@@ -204,14 +204,17 @@ int forEachFile(const Options& options, Each&& each) {
   return exitCode;
 }
 
+// Several files in JSON: one object whose "files" array holds each file's.
+void beginFiles(pcbnames::JsonWriter& json) {
+  json.beginObject();
+  json.key("files");
+  json.beginArray();
+}
+
 int runCheck(const Options& options) {
   const bool several = options.configs.size() > 1;
   pcbnames::JsonWriter json(std::cout);
-  if (options.json && several) {
-    json.beginObject();
-    json.key("files");
-    json.beginArray();
-  }
+  if (options.json && several) beginFiles(json);
   pcbnames::CheckTotals total;
   std::size_t checked = 0;
   const int exitCode =
@@ -264,11 +267,7 @@ int listOne(const Options& options, pcbnames::JsonWriter& json, const std::strin
 int runList(const Options& options) {
   const bool several = options.configs.size() > 1;
   pcbnames::JsonWriter json(std::cout);
-  if (options.json && several) {
-    json.beginObject();
-    json.key("files");
-    json.beginArray();
-  }
+  if (options.json && several) beginFiles(json);
   const int exitCode =
       forEachFile(options, [&](const std::string& path, const pcbnames::Analysis& analysis) {
         return listOne(options, json, path, analysis);

@@ -8,18 +8,6 @@
 namespace pcbnames {
 namespace {
 
-const char* severityName(Severity severity) {
-  switch (severity) {
-    case Severity::kError:
-      return "error";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kNote:
-      break;
-  }
-  return "note";
-}
-
 std::string place(const std::string& file, Position at) {
   return shownPath(file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
