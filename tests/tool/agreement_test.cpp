@@ -33,8 +33,7 @@ void expectAgreement(const std::string& bytes, const std::string& label,
   for (const std::int32_t code : codes) {
     const auto entry = analysis.entries.find(code);
     const bool listed = entry != analysis.entries.end();
-    const auto state =
-        listed ? pcbnames::stateOf(entry->second) : pcbnames::EntryState::kNamesMissing;
+    const auto state = listed ? entry->second.state : pcbnames::EntryState::kNamesMissing;
     const bool expectThrow = analysis.failure.has_value() || state == pcbnames::EntryState::kThrows;
     anyThrows = anyThrows || expectThrow;
 
@@ -50,12 +49,12 @@ void expectAgreement(const std::string& bytes, const std::string& label,
     ASSERT_EQ(threw, expectThrow) << label << " code " << code;
     if (threw || !listed) continue;
     EXPECT_EQ(named, state == pcbnames::EntryState::kComplete) << label << " code " << code;
-    const auto& names = entry->second;
+    const pcbnames::Entry names = analysis.entryAt(entry->second);
+    EXPECT_EQ(pcbnames::stateOf(names), state) << label;
     if (names.english != nullptr) EXPECT_EQ(english, names.english->value.text) << label;
     if (names.chinese != nullptr) EXPECT_EQ(chinese, names.chinese->value.text) << label;
   }
-  const bool rootNotObject =
-      !analysis.failure && analysis.located.root.kind != pcbnames::Kind::kObject;
+  const bool rootNotObject = !analysis.failure && analysis.root.kind != pcbnames::Kind::kObject;
   EXPECT_EQ(report.errors > 0, anyThrows || rootNotObject) << label;
 }
 

@@ -238,6 +238,42 @@ TEST_F(PcbnamesCommandTest, JsonOutputTakesNoMoreMemoryThanText) {
     EXPECT_LT(json, text + text / 2) << command << ": " << json << " KiB against " << text;
   }
 }
+
+// The reading keeps per code only where its entry stands, and findings are
+// printed as they are found: a file of many members takes a small multiple of
+// its size, however often a key repeats (a parsed document, as python's
+// json.load builds, takes about 13 times the size of a file of many keys).
+TEST_F(PcbnamesCommandTest, MemoryIsASmallMultipleOfTheFile) {
+  constexpr int kMembers = 400000;
+  std::string repeated = "{";
+  std::string distinct = "{";
+  for (int i = 0; i < kMembers; ++i) {
+    repeated += R"("1":{"cn":"x","en":"y"},)";
+    distinct += "\"" + std::to_string(400000 + 7 * i) + R"(":{"cn":"x","en":"y"},)";
+  }
+  repeated += R"("2":{"cn":"x","en":"y"}})";
+  distinct += R"("2":{"cn":"x","en":"y"}})";
+  const std::string tiny = dir_.write("tiny.json", R"({"1":{"cn":"x","en":"y"}})");
+  // Extra memory over a tiny file's, in file sizes.
+  const std::vector<std::pair<std::string, double>> files = {{repeated, 2.0}, {distinct, 6.0}};
+  std::vector<std::string> paths;
+  for (const auto& file : files) {
+    paths.push_back(dir_.write("members" + std::to_string(paths.size()) + ".json", file.first));
+  }
+  for (const char* command : {"check", "check --json", "list", "list --json"}) {
+    const std::string run = std::string(PCBNAMES_PATH) + " " + command + " ";
+    const long baseline = peakMemoryOf(run + tiny + " >/dev/null");
+    ASSERT_GT(baseline, 0) << command;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const auto& [bytes, bound] = files[i];
+      const long peak = peakMemoryOf(run + paths[i] + " >/dev/null");
+      const double sizeKiB = static_cast<double>(bytes.size()) / 1024;
+      EXPECT_LT(static_cast<double>(peak - baseline), bound * sizeKiB)
+          << command << " on " << bytes.size() << " bytes: " << peak << " KiB, " << baseline
+          << " KiB on a tiny file";
+    }
+  }
+}
 #endif
 
 // check and list take several files, each reported as alone, with a total

@@ -1,6 +1,7 @@
 #include "analysis.h"
 
 #include <sstream>
+#include <utility>
 
 #include "codes.h"
 
@@ -24,8 +25,17 @@ const char* stateName(EntryState state) {
   return "throws";
 }
 
+Entry::Entry(Member last) : member(std::move(last)) {
+  for (const Member& name : member.value.members) {
+    const Member** slot = name.name == "cn" ? &chinese : name.name == "en" ? &english : nullptr;
+    if (slot == nullptr) continue;
+    if (*slot != nullptr) replacedNames.push_back(*slot);
+    *slot = &name;
+  }
+}
+
 EntryState stateOf(const Entry& entry) {
-  if (entry.member->value.kind != Kind::kObject) return EntryState::kNotObject;
+  if (entry.member.value.kind != Kind::kObject) return EntryState::kNotObject;
   const bool badChinese = entry.chinese != nullptr && entry.chinese->value.kind != Kind::kString;
   const bool badEnglish = entry.english != nullptr && entry.english->value.kind != Kind::kString;
   if (badChinese || badEnglish) return EntryState::kThrows;
@@ -35,45 +45,35 @@ EntryState stateOf(const Entry& entry) {
   return EntryState::kComplete;
 }
 
-namespace {
-
-void collectEntries(Analysis& analysis) {
-  const Node& root = analysis.located.root;
-  if (root.kind != Kind::kObject) return;
-  for (const Member& member : root.members) {
-    const auto code = codeOfKey(member.name);
-    if (!code) continue;
-    Entry& entry = analysis.entries[*code];
-    if (entry.member != nullptr) entry.replaced.push_back(entry.member);
-    entry.member = &member;
-    entry.chinese = nullptr;
-    entry.english = nullptr;
-    entry.replacedNames.clear();
-    for (const Member& name : member.value.members) {
-      const Member** slot = name.name == "cn"   ? &entry.chinese
-                            : name.name == "en" ? &entry.english
-                                                : nullptr;
-      if (slot == nullptr) continue;
-      if (*slot != nullptr) entry.replacedNames.push_back(*slot);
-      *slot = &name;
-    }
-  }
+Entry Analysis::entryAt(const EntryPlace& place) const {
+  return Entry(readMemberAt(text, place.offset, place.at));
 }
 
-}  // namespace
+void Analysis::forEachMember(const MemberVisitor& each) const {
+  readLocated(text, each);
+}
 
 Analysis analyse(ConfigText text) {
   Analysis analysis;
   analysis.failure = std::move(text.failure);
+  analysis.text = std::move(text.bytes);
   if (analysis.failure && !analysis.failure->overflow) return analysis;
-  // The reader stops at the first overflowing number, where the JSON library
-  // stopped, and tells where it stands.
-  analysis.located = readLocated(text.bytes);
   if (analysis.failure) {
-    if (analysis.located.overflowAt) analysis.failure->at = *analysis.located.overflowAt;
+    // The reader stops at the first overflowing number, where the JSON
+    // library stopped, and tells where it stands.
+    analysis.root = readLocated(analysis.text, [](Member&&) {});
+    if (analysis.root.overflowAt) analysis.failure->at = *analysis.root.overflowAt;
     return analysis;
   }
-  collectEntries(analysis);
+  analysis.root = readLocated(analysis.text, [&analysis](Member&& member) {
+    const auto code = codeOfKey(member.name);
+    if (!code) return;
+    EntryPlace& place = analysis.entries[*code];
+    place.offset = member.offset;
+    place.at = member.at;
+    ++place.occurrences;
+    place.state = stateOf(Entry(std::move(member)));
+  });
   return analysis;
 }
 

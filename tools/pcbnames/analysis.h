@@ -1,8 +1,12 @@
 // What the lookups of the library see in a defect configuration file, with
-// the places in the file where it stands.
+// the places in the file where it stands. Per code it keeps only where the
+// entry that lookups find stands; the entry itself is read again from the
+// text when it is asked for, so that memory grows with the number of codes,
+// not with the number of members.
 #ifndef PCBNAMES_ANALYSIS_H
 #define PCBNAMES_ANALYSIS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,10 +19,17 @@
 namespace pcbnames {
 
 // The entry that a lookup of one code finds: the last member of the root with
-// that key text, and in it the last "cn" and "en".
+// that key text, and in it the last "cn" and "en". It points into member, so
+// it is moved, never copied.
 struct Entry {
-  const Member* member = nullptr;
-  std::vector<const Member*> replaced;  // earlier members with the same key
+  explicit Entry(Member last);
+  Entry(Entry&&) = default;
+  Entry& operator=(Entry&&) = default;
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
+  ~Entry() = default;
+
+  Member member;
   const Member* chinese = nullptr;
   const Member* english = nullptr;
   std::vector<const Member*> replacedNames;  // earlier "cn" and "en"
@@ -36,10 +47,24 @@ enum class EntryState {
 const char* stateName(EntryState state);
 EntryState stateOf(const Entry& entry);
 
+// Where the entry of a code stands, and how often its key occurs.
+struct EntryPlace {
+  std::size_t offset = 0;  // of the last member with the key
+  Position at;
+  std::size_t occurrences = 0;
+  EntryState state = EntryState::kNamesMissing;
+};
+
 struct Analysis {
   std::optional<JsonFailure> failure;
-  LocatedDocument located;
-  std::map<std::int32_t, Entry> entries;  // by code
+  std::string text;  // what readConfigText read
+  LocatedRoot root;
+  std::map<std::int32_t, EntryPlace> entries;  // by code
+
+  // The entry at place, read again from the text.
+  Entry entryAt(const EntryPlace& place) const;
+  // The members of the root, read again, in file order.
+  void forEachMember(const MemberVisitor& each) const;
 };
 
 // What a lookup sees in the text that readConfigText gave.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <utility>
 
 #include "codes.h"
@@ -95,31 +96,35 @@ std::pair<const char*, const char*> screenTrapWords(ScreenTrap trap) {
 
 class Checker {
  public:
-  explicit Checker(const Analysis& analysis) : analysis_(analysis) {}
+  Checker(const Analysis& analysis, const DiagnosticSink& sink)
+      : analysis_(analysis), sink_(sink), counts_(codeCounts(analysis)) {}
 
-  CheckReport run() {
+  CheckCounts run() {
     if (analysis_.failure) {
       add(Severity::kError, analysis_.failure->at,
           analysis_.failure->message + "; every lookup in this file throws");
       if (analysis_.failure->encodingHint) {
         add(Severity::kNote, Position{}, *analysis_.failure->encodingHint);
-        report_.diagnostics.back().placed = false;
+        pending_.back().placed = false;
       }
-      return finish();
+      flush();
+      return counts_;
     }
-    const Node& root = analysis_.located.root;
+    const LocatedRoot& root = analysis_.root;
     if (root.kind != Kind::kObject) {
       add(Severity::kError, root.at,
           std::string("the root is ") + article(root.kind) + ", not an object; no code has names");
     } else {
-      checkKeys(root);
+      analysis_.forEachMember([this](Member&& member) {
+        checkMember(std::move(member));
+        flush();
+      });
     }
-    for (const auto& [code, entry] : analysis_.entries) checkEntry(code, entry);
-    if (analysis_.located.trailing) {
-      add(Severity::kWarning, *analysis_.located.trailing,
-          "content after the first JSON value is ignored");
+    if (root.trailing) {
+      add(Severity::kWarning, *root.trailing, "content after the first JSON value is ignored");
     }
-    return finish();
+    flush();
+    return counts_;
   }
 
  private:
@@ -136,32 +141,58 @@ class Checker {
 
   void add(Severity severity, Position at, std::string message,
            std::optional<Position> relatedAt = std::nullopt, std::string relatedMessage = {}) {
-    report_.diagnostics.push_back(
-        {severity, at, std::move(message), relatedAt, std::move(relatedMessage)});
+    pending_.push_back({severity, at, std::move(message), relatedAt, std::move(relatedMessage)});
   }
 
-  void checkKeys(const Node& root) {
-    for (const Member& member : root.members) {
-      if (!codeOfKey(member.name) && !namesSchema(member)) {
+  // Hands the findings so far to the sink in file order. Each root member's
+  // findings lie within the member, so sorting them member by member gives
+  // the order of the whole file.
+  void flush() {
+    std::stable_sort(
+        pending_.begin(), pending_.end(), [](const Diagnostic& a, const Diagnostic& b) {
+          if (a.placed != b.placed) return a.placed;
+          return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+        });
+    for (const Diagnostic& diagnostic : pending_) {
+      if (diagnostic.severity == Severity::kError) ++counts_.errors;
+      if (diagnostic.severity == Severity::kWarning) ++counts_.warnings;
+      sink_(diagnostic);
+    }
+    pending_.clear();
+  }
+
+  // The findings of one member of the root: a key that never matches, a
+  // repeat of an earlier key, and, for the entry that lookups find, what is
+  // wrong in it.
+  void checkMember(Member&& member) {
+    const auto code = codeOfKey(member.name);
+    if (!code) {
+      if (!namesSchema(member)) {
         add(Severity::kWarning, member.at,
             "key " + quoted(member.name) +
                 " never matches a code: " + whyKeyNeverMatches(member.name));
       }
+      return;
     }
+    const EntryPlace& place = analysis_.entries.at(*code);
+    const std::string name = "code " + std::to_string(*code);
+    const bool last = member.offset == place.offset;
+    if (place.occurrences > 1) {
+      // Only keys still to repeat are kept, each with its latest place.
+      const auto [earlier, first] = repeating_.try_emplace(*code, member.at);
+      if (!first) {
+        add(Severity::kWarning, member.at,
+            "key " + quoted(member.name) + " repeats; this entry replaces the earlier one",
+            earlier->second, "the replaced entry of " + name);
+        earlier->second = member.at;
+      }
+      if (last) repeating_.erase(earlier);
+    }
+    if (last) checkEntry(name, Entry(std::move(member)));
   }
 
-  void checkEntry(std::int32_t code, const Entry& entry) {
-    const std::string name = "code " + std::to_string(code);
-    ++report_.codes;
-    if (stateOf(entry) == EntryState::kComplete) ++report_.complete;
-    for (std::size_t i = 0; i < entry.replaced.size(); ++i) {
-      const Member* earlier = entry.replaced[i];
-      const Member* later = i + 1 < entry.replaced.size() ? entry.replaced[i + 1] : entry.member;
-      add(Severity::kWarning, later->at,
-          "key " + quoted(later->name) + " repeats; this entry replaces the earlier one",
-          earlier->at, "the replaced entry of " + name);
-    }
-    const Node& value = entry.member->value;
+  void checkEntry(const std::string& name, const Entry& entry) {
+    const Node& value = entry.member.value;
     if (value.kind != Kind::kObject) {
       add(Severity::kWarning, value.at,
           "the entry of " + name + " is " + article(value.kind) +
@@ -218,28 +249,34 @@ class Checker {
     }
   }
 
-  CheckReport finish() {
-    std::stable_sort(report_.diagnostics.begin(), report_.diagnostics.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) {
-                       if (a.placed != b.placed) return a.placed;
-                       return a.at.line != b.at.line ? a.at.line < b.at.line
-                                                     : a.at.column < b.at.column;
-                     });
-    for (const Diagnostic& diagnostic : report_.diagnostics) {
-      if (diagnostic.severity == Severity::kError) ++report_.errors;
-      if (diagnostic.severity == Severity::kWarning) ++report_.warnings;
-    }
-    return std::move(report_);
-  }
-
   const Analysis& analysis_;
-  CheckReport report_;
+  const DiagnosticSink& sink_;
+  CheckCounts counts_;
+  std::vector<Diagnostic> pending_;  // of the member being checked
+  std::map<std::int32_t, Position> repeating_;
 };
 
 }  // namespace
 
+CheckCounts codeCounts(const Analysis& analysis) {
+  CheckCounts counts;
+  counts.codes = analysis.entries.size();
+  for (const auto& item : analysis.entries) {
+    if (item.second.state == EntryState::kComplete) ++counts.complete;
+  }
+  return counts;
+}
+
+CheckCounts checkConfig(const Analysis& analysis, const DiagnosticSink& sink) {
+  return Checker(analysis, sink).run();
+}
+
 CheckReport checkConfig(const Analysis& analysis) {
-  return Checker(analysis).run();
+  CheckReport report;
+  static_cast<CheckCounts&>(report) = checkConfig(
+      analysis,
+      [&report](const Diagnostic& diagnostic) { report.diagnostics.push_back(diagnostic); });
+  return report;
 }
 
 }  // namespace pcbnames

@@ -3,6 +3,7 @@
 #define PCBNAMES_CHECK_H
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,14 +32,28 @@ struct Diagnostic {
   bool placed = true;
 };
 
-struct CheckReport {
-  std::vector<Diagnostic> diagnostics;  // in file order
+struct CheckCounts {
   std::size_t errors = 0;
   std::size_t warnings = 0;
   std::size_t codes = 0;
   std::size_t complete = 0;
 };
 
+struct CheckReport : CheckCounts {
+  std::vector<Diagnostic> diagnostics;  // in file order
+};
+
+// The codes that lookups find and how many of them are complete, which are
+// known before any finding.
+CheckCounts codeCounts(const Analysis& analysis);
+
+// Receives each finding as it is found.
+using DiagnosticSink = std::function<void(const Diagnostic&)>;
+
+// Hands every finding to sink as it is found, in file order with those about
+// the whole file last, and keeps none; returns the counts of all of them.
+CheckCounts checkConfig(const Analysis& analysis, const DiagnosticSink& sink);
+// Every finding at once.
 CheckReport checkConfig(const Analysis& analysis);
 
 }  // namespace pcbnames

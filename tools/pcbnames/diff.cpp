@@ -74,8 +74,8 @@ std::optional<Answer> foreseen(const Analysis& analysis, std::int32_t code) {
   answer.chinese = pcbtrans::kUnconfiguredChinese;
   const auto found = analysis.entries.find(code);
   if (found == analysis.entries.end()) return answer;
-  const Entry& entry = found->second;
-  const EntryState state = stateOf(entry);
+  const Entry entry = analysis.entryAt(found->second);
+  const EntryState state = found->second.state;
   if (state == EntryState::kThrows) return std::nullopt;
   answer.named = state == EntryState::kComplete;
   if (entry.english != nullptr) answer.english = entry.english->value.text;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "display.h"
 
@@ -58,15 +59,29 @@ class Reader {
     }
   }
 
-  LocatedDocument read() {
+  // Starts at a place already known, such as a member read before.
+  Reader(std::string_view text, std::size_t offset, Position at)
+      : text_(text), index_(offset), line_(at.line), column_(at.column) {}
+
+  LocatedRoot read(const MemberVisitor& each) {
     try {
-      document_.root = readValue(2);
       skipSpace();
-      if (index_ < text_.size()) document_.trailing = here();
+      root_.at = here();
+      if (peek() == '{') {
+        root_.kind = Kind::kObject;
+        readRootMembers(each);
+      } else {
+        root_.kind = readValue(0).kind;
+      }
+      skipSpace();
+      if (index_ < text_.size()) root_.trailing = here();
     } catch (const OverflowFound&) {
     }
-    return std::move(document_);
+    return root_;
   }
+
+  // A member of the root, with the members of its entry.
+  Member readRootMember() { return readMember(1); }
 
  private:
   Position here() const { return {line_, column_}; }
@@ -133,7 +148,22 @@ class Reader {
     return node;
   }
 
-  void readMembers(Node& node, int keep) {
+  // One member of an object, whose value keeps members down to keep levels.
+  Member readMember(int keep) {
+    skipSpace();
+    Member member;
+    member.at = here();
+    member.offset = index_;
+    member.name = readString();
+    skipSpace();
+    expect(':');
+    member.value = readValue(keep);
+    return member;
+  }
+
+  // Calls each for every member of the object that starts here.
+  template <typename Each>
+  void readEachMember(int keep, Each&& each) {
     expect('{');
     skipSpace();
     if (peek() == '}') {
@@ -141,14 +171,7 @@ class Reader {
       return;
     }
     while (true) {
-      skipSpace();
-      Member member;
-      member.at = here();
-      member.name = readString();
-      skipSpace();
-      expect(':');
-      member.value = readValue(keep);
-      node.members.push_back(std::move(member));
+      each(readMember(keep));
       skipSpace();
       if (peek() == ',') {
         advance();
@@ -157,6 +180,15 @@ class Reader {
       expect('}');
       return;
     }
+  }
+
+  void readMembers(Node& node, int keep) {
+    readEachMember(keep, [&node](Member&& member) { node.members.push_back(std::move(member)); });
+  }
+
+  // The root's members are handed over as they are read, each with its entry.
+  void readRootMembers(const MemberVisitor& each) {
+    readEachMember(1, [&each](Member&& member) { each(std::move(member)); });
   }
 
   // Skips one value of any depth without recursion.
@@ -214,7 +246,7 @@ class Reader {
       skipDigits();
     }
     if (std::isinf(valueOf(std::string(text_.substr(first, index_ - first))))) {
-      document_.overflowAt = start;
+      root_.overflowAt = start;
       throw OverflowFound{};
     }
   }
@@ -298,13 +330,17 @@ class Reader {
   std::size_t index_ = 0;
   std::size_t line_ = 1;
   std::size_t column_ = 1;
-  LocatedDocument document_;
+  LocatedRoot root_;
 };
 
 }  // namespace
 
-LocatedDocument readLocated(std::string_view text) {
-  return Reader(text).read();
+LocatedRoot readLocated(std::string_view text, const MemberVisitor& each) {
+  return Reader(text).read(each);
+}
+
+Member readMemberAt(std::string_view text, std::size_t offset, Position at) {
+  return Reader(text, offset, at).readRootMember();
 }
 
 }  // namespace pcbnames

@@ -1,11 +1,14 @@
 // A reader of JSON text that keeps what a parsed document loses: where each
 // member stands, members that repeat, and what follows the first value. It
-// reads text that the JSON library has accepted, and keeps the members of the
-// root and of its entries; deeper values are only skipped.
+// reads text that the JSON library has accepted and hands over the members of
+// the root one at a time, each with the members of its entry; deeper values
+// are only skipped. Nothing of a member is kept once it has been handed over,
+// so that the reading takes memory for one member, not for the file.
 #ifndef PCBNAMES_LOCATED_READER_H
 #define PCBNAMES_LOCATED_READER_H
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,20 +38,31 @@ struct Node {
 struct Member {
   std::string name;  // decoded
   Position at;
+  std::size_t offset = 0;  // of the name's opening quote in the text
   Node value;
 };
 
-struct LocatedDocument {
-  Node root;
+// The root value without its members, which readLocated hands over instead.
+struct LocatedRoot {
+  Kind kind = Kind::kNull;
+  Position at;
   // The first byte after the first value that is not white space.
   std::optional<Position> trailing;
   // The first number whose magnitude no double holds.
   std::optional<Position> overflowAt;
 };
 
-// Reads the first value of text (a leading byte-order mark is skipped).
+// Receives each member of the root, which it may move from.
+using MemberVisitor = std::function<void(Member&&)>;
+
+// Reads the first value of text (a leading byte-order mark is skipped) and,
+// where it is an object, hands each of its members to each in file order.
 // Throws std::runtime_error on text that is not JSON.
-LocatedDocument readLocated(std::string_view text);
+LocatedRoot readLocated(std::string_view text, const MemberVisitor& each);
+
+// The root member that readLocated handed over with this offset and position,
+// read again.
+Member readMemberAt(std::string_view text, std::size_t offset, Position at);
 
 }  // namespace pcbnames
 

@@ -219,12 +219,9 @@ int runCheck(const Options& options) {
   std::size_t checked = 0;
   const int exitCode =
       forEachFile(options, [&](const std::string& path, const pcbnames::Analysis& analysis) {
-        const pcbnames::CheckReport report = pcbnames::checkConfig(analysis);
-        if (options.json) {
-          pcbnames::printCheckJson(json, path, report);
-        } else {
-          pcbnames::printCheck(std::cout, path, report);
-        }
+        const pcbnames::CheckCounts report = options.json
+                                                 ? pcbnames::printCheckJson(json, path, analysis)
+                                                 : pcbnames::printCheck(std::cout, path, analysis);
         total.add(report);
         ++checked;
         const bool failed = report.errors > 0 || (options.strict && report.warnings > 0);
@@ -246,8 +243,7 @@ int listOne(const Options& options, pcbnames::JsonWriter& json, const std::strin
     reportJsonFailure(path, *analysis.failure);
     return kUsageOrFileError;
   }
-  const pcbnames::Node& root = analysis.located.root;
-  if (root.kind != pcbnames::Kind::kObject) {
+  if (analysis.root.kind != pcbnames::Kind::kObject) {
     // The same finding as check's, for the same exit code.
     for (const auto& diagnostic : pcbnames::checkConfig(analysis).diagnostics) {
       if (diagnostic.severity != pcbnames::Severity::kError) continue;

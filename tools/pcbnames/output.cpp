@@ -46,17 +46,18 @@ void configured(JsonWriter& json, const Member* name) {
 
 }  // namespace
 
-void printCheck(std::ostream& out, const std::string& file, const CheckReport& report) {
-  for (const Diagnostic& diagnostic : report.diagnostics) {
+CheckCounts printCheck(std::ostream& out, const std::string& file, const Analysis& analysis) {
+  const CheckCounts counts = checkConfig(analysis, [&out, &file](const Diagnostic& diagnostic) {
     out << (diagnostic.placed ? place(file, diagnostic.at) : shownPath(file)) << ": "
         << severityName(diagnostic.severity) << ": " << diagnostic.message << '\n';
     if (diagnostic.relatedAt) {
       out << place(file, *diagnostic.relatedAt) << ": note: " << diagnostic.relatedMessage << '\n';
     }
-  }
-  out << shownPath(file) << ": " << report.errors << (report.errors == 1 ? " error, " : " errors, ")
-      << report.warnings << (report.warnings == 1 ? " warning; " : " warnings; ") << report.codes
-      << (report.codes == 1 ? " code, " : " codes, ") << report.complete << " complete\n";
+  });
+  out << shownPath(file) << ": " << counts.errors << (counts.errors == 1 ? " error, " : " errors, ")
+      << counts.warnings << (counts.warnings == 1 ? " warning; " : " warnings; ") << counts.codes
+      << (counts.codes == 1 ? " code, " : " codes, ") << counts.complete << " complete\n";
+  return counts;
 }
 
 void printCheckTotal(std::ostream& out, std::size_t files, const CheckTotals& total) {
@@ -66,15 +67,16 @@ void printCheckTotal(std::ostream& out, std::size_t files, const CheckTotals& to
       << (total.codes == 1 ? " code, " : " codes, ") << total.complete << " complete\n";
 }
 
-void printCheckJson(JsonWriter& json, const std::string& file, const CheckReport& report) {
+CheckCounts printCheckJson(JsonWriter& json, const std::string& file, const Analysis& analysis) {
+  const CheckCounts known = codeCounts(analysis);
   json.beginObject();
   json.key("codes");
-  json.number(static_cast<std::int64_t>(report.codes));
+  json.number(static_cast<std::int64_t>(known.codes));
   json.key("complete");
-  json.number(static_cast<std::int64_t>(report.complete));
+  json.number(static_cast<std::int64_t>(known.complete));
   json.key("diagnostics");
   json.beginArray();
-  for (const Diagnostic& diagnostic : report.diagnostics) {
+  const CheckCounts counts = checkConfig(analysis, [&json](const Diagnostic& diagnostic) {
     json.beginObject();
     // A note about the whole file, such as its encoding, has no place.
     if (diagnostic.placed) positionMembers(json, diagnostic.at);
@@ -91,14 +93,15 @@ void printCheckJson(JsonWriter& json, const std::string& file, const CheckReport
     json.key("severity");
     json.string(severityName(diagnostic.severity));
     json.endObject();
-  }
+  });
   json.endArray();
   json.key("errors");
-  json.number(static_cast<std::int64_t>(report.errors));
+  json.number(static_cast<std::int64_t>(counts.errors));
   fileMembers(json, file);
   json.key("warnings");
-  json.number(static_cast<std::int64_t>(report.warnings));
+  json.number(static_cast<std::int64_t>(counts.warnings));
   json.endObject();
+  return counts;
 }
 
 void printCheckTotalJson(JsonWriter& json, const CheckTotals& total) {
@@ -113,8 +116,9 @@ void printCheckTotalJson(JsonWriter& json, const CheckTotals& total) {
 }
 
 void printList(std::ostream& out, const Analysis& analysis, const std::string& linePrefix) {
-  for (const auto& [code, entry] : analysis.entries) {
-    const EntryState state = stateOf(entry);
+  for (const auto& [code, place] : analysis.entries) {
+    const Entry entry = analysis.entryAt(place);
+    const EntryState state = place.state;
     out << linePrefix << code << '\t';
     if (state == EntryState::kThrows) {
       out << "-\t-";
@@ -130,7 +134,8 @@ void printListJson(JsonWriter& json, const std::string& file, const Analysis& an
   json.beginObject();
   json.key("codes");
   json.beginArray();
-  for (const auto& [code, entry] : analysis.entries) {
+  for (const auto& [code, place] : analysis.entries) {
+    const Entry entry = analysis.entryAt(place);
     json.beginObject();
     json.key("chinese");
     configured(json, entry.chinese);
@@ -139,9 +144,9 @@ void printListJson(JsonWriter& json, const std::string& file, const Analysis& an
     json.key("english");
     configured(json, entry.english);
     json.key("line");
-    json.number(static_cast<std::int64_t>(entry.member->at.line));
+    json.number(static_cast<std::int64_t>(place.at.line));
     json.key("state");
-    json.string(stateName(stateOf(entry)));
+    json.string(stateName(place.state));
     json.endObject();
   }
   json.endArray();
