@@ -5,7 +5,17 @@
 namespace pcbnames {
 namespace {
 
+// Printable ASCII other than the quote and the backslash, which the dump
+// writes as it is.
+bool needsNoEscape(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
 std::string quote(std::string_view text) {
+  if (needsNoEscape(text)) return '"' + std::string(text) + '"';
   return nlohmann::json(std::string(text))
       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
