@@ -1,34 +1,47 @@
 // Answers the same bytes through the fast path, through the reference reading
 // and through the lookup on the whole document of the JSON library's stream
 // extraction, for every code that the bytes mention, with two strings and
-// with one string as both out-parameters; any difference in result, strings,
-// exception type, id or message is a crash.
+// with one string as both out-parameters, one lookup per code and all codes
+// from one reading; any difference in result, strings, exception type, id or
+// message is a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "defect/fast_path.h"
 #include "defect/reference_reading.h"
 #include "document_lookup.h"
+#include "many_codes.h"
 #include "outcome.h"
 
 namespace {
 
-using testing_support::capture;
 using testing_support::Outcome;
+using testing_support::outcomesOfOneReading;
+using Run = std::function<bool(std::string&, std::string&)>;
 
 // The outcome of lookup on two strings, or on one string as both.
-Outcome run(const std::function<bool(std::string&, std::string&)>& lookup, bool shared) {
-  if (!shared) return capture(lookup, "english before", "chinese before");
-  return capture([&lookup](std::string& english, std::string&) { return lookup(english, english); },
-                 "english before", "chinese before");
+Outcome run(const Run& lookup, bool shared) {
+  return testing_support::captureOn(lookup, shared);
+}
+
+// Reads text in parts as a file is read.
+pcbtrans::TextSource sourceOf(const std::string& text, std::size_t& at) {
+  return [&text, &at](char* buffer, std::size_t room) {
+    const std::size_t got = text.copy(buffer, room, at);
+    at += got;
+    return got;
+  };
 }
 
 // Every run of digits, with a minus sign before it, that fits 32 bits; the
@@ -59,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       size, [&text](char* buffer, std::size_t room) { return text.copy(buffer, room); });
   if (bytes.size() != size || std::memcmp(bytes.data(), text.data(), size) != 0) std::abort();
 
-  for (const std::int32_t code : mentionedCodes(text)) {
+  const std::set<std::int32_t> mentioned = mentionedCodes(text);
+  std::map<std::pair<std::int32_t, bool>, Outcome> documentOutcomes;  // by code and sharing
+  for (const std::int32_t code : mentioned) {
     for (const bool shared : {false, true}) {
       const Outcome fast = run(
           [&](std::string& english, std::string& chinese) {
@@ -75,12 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const Outcome read = run(
           [&](std::string& english, std::string& chinese) {
             std::size_t at = 0;
-            const auto source = [&text, &at](char* buffer, std::size_t room) {
-              const std::size_t got = text.copy(buffer, room, at);
-              at += got;
-              return got;
-            };
-            return pcbtrans::lookupDefectText(source, text.size(), code, english, chinese);
+            return pcbtrans::lookupDefectText(sourceOf(text, at), text.size(), code, english,
+                                              chinese);
           },
           shared);
       const Outcome document = run(
@@ -89,7 +100,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           },
           shared);
       if (!(fast == document) || !(reference == document) || !(read == document)) std::abort();
+      documentOutcomes.emplace(std::make_pair(code, shared), document);
     }
+  }
+
+  // All codes at once, the first asked twice, each answered by its entry.
+  std::vector<std::int32_t> codes(mentioned.begin(), mentioned.end());
+  codes.push_back(codes.front());
+  for (const bool shared : {false, true}) {
+    std::vector<Outcome> document;
+    for (const std::int32_t code : codes) document.push_back(documentOutcomes.at({code, shared}));
+    const auto fast = outcomesOfOneReading(
+        [&bytes](const std::vector<std::int32_t>& asked) {
+          return pcbtrans::defectEntriesOfBytes(bytes, asked);
+        },
+        codes, shared);
+    const auto reference = outcomesOfOneReading(
+        [&text](const std::vector<std::int32_t>& asked) {
+          std::istringstream input(text);
+          return pcbtrans::readDefectEntries(input, asked);
+        },
+        codes, shared);
+    const auto read = outcomesOfOneReading(
+        [&text](const std::vector<std::int32_t>& asked) {
+          std::size_t at = 0;
+          return pcbtrans::defectEntriesOfText(sourceOf(text, at), text.size(), asked);
+        },
+        codes, shared);
+    if (fast != document || reference != document || read != document) std::abort();
   }
   return 0;
 }

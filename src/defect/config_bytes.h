@@ -1,9 +1,9 @@
 // One reading of a defect configuration file that can be read only once (a
 // pipe, a device), kept in memory so that any number of codes are looked up
-// in it. lookup runs the readings that transDefectEnumToString runs on the
-// first value of a regular file (lookupDefectBytes with the fast path, the
-// reference reading without), so a caller that reads a file once and asks
-// many codes gets exactly what one call per code gives.
+// in it. lookup and entriesOf run the readings that transDefectEnumToString
+// runs on the first value of a regular file (defectEntriesOfBytes with the
+// fast path, the reference reading without), so a caller that reads a file
+// once and asks many codes gets exactly what one call per code gives.
 #ifndef PCBTRANS_SRC_DEFECT_CONFIG_BYTES_H
 #define PCBTRANS_SRC_DEFECT_CONFIG_BYTES_H
 
@@ -11,6 +11,9 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "defect/defect_entry.h"
 
 namespace pcbtrans {
 
@@ -29,6 +32,13 @@ class ConfigBytes {
   // file holding these bytes: names, fallbacks and the JSON library's
   // exceptions.
   bool lookup(std::int32_t code, std::string& englishName, std::string& chineseName) const;
+
+  // The entries of all codes from one reading of these bytes: entry i's
+  // writeTo gives exactly what lookup(codes[i]) gives. The reading's own
+  // exceptions (parse_error, out_of_range) are raised here, as every lookup
+  // of such bytes raises them alike; a name that is not a string raises its
+  // type_error in writeTo, for its code alone.
+  std::vector<DefectEntry> entriesOf(const std::vector<std::int32_t>& codes) const;
 
  private:
   struct Storage;

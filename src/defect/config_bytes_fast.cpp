@@ -28,7 +28,11 @@ ConfigBytes::~ConfigBytes() = default;
 
 bool ConfigBytes::lookup(std::int32_t code, std::string& englishName,
                          std::string& chineseName) const {
-  return lookupDefectBytes(storage_->bytes, code, englishName, chineseName);
+  return entriesOf({code}).front().writeTo(englishName, chineseName);
+}
+
+std::vector<DefectEntry> ConfigBytes::entriesOf(const std::vector<std::int32_t>& codes) const {
+  return defectEntriesOfBytes(storage_->bytes, codes);
 }
 
 }  // namespace pcbtrans

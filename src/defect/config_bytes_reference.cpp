@@ -24,8 +24,12 @@ ConfigBytes::~ConfigBytes() = default;
 
 bool ConfigBytes::lookup(std::int32_t code, std::string& englishName,
                          std::string& chineseName) const {
+  return entriesOf({code}).front().writeTo(englishName, chineseName);
+}
+
+std::vector<DefectEntry> ConfigBytes::entriesOf(const std::vector<std::int32_t>& codes) const {
   std::istringstream input(storage_->bytes);
-  return lookupDefectStream(input, code, englishName, chineseName);
+  return readDefectEntries(input, codes);
 }
 
 }  // namespace pcbtrans

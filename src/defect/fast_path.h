@@ -8,13 +8,22 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "defect/defect_entry.h"
 #include "defect/padded_bytes.h"
 
 namespace pcbtrans {
 
 // Files larger than this keep the streaming reading.
 constexpr std::uintmax_t kFastPathMaxBytes = 64u << 20;
+
+// The entries of codes in the JSON text bytes from one SIMD parse, with one
+// reference reading of the same bytes behind it for the codes that it cannot
+// decide: entry i answers exactly as readDefectEntries over the bytes does
+// for codes[i], raising the same exceptions.
+std::vector<DefectEntry> defectEntriesOfBytes(const PaddedBytes& bytes,
+                                              const std::vector<std::int32_t>& codes);
 
 // Looks code up in the JSON text bytes, exactly as the reference reading of
 // the same bytes (lookupDefectStream) does.
@@ -32,10 +41,14 @@ using TextSource = std::function<std::size_t(char* buffer, std::size_t size)>;
 constexpr std::size_t kFirstReadBytes = 128u << 10;
 constexpr std::size_t kPartGrowth = 7;
 
-// Looks code up in the text of at most maxSize bytes that source reads,
-// exactly as the reference reading of the whole text does. It reads no
-// further than the part in which the first value ends, and parses no further
-// than that end.
+// The entries of codes in the text of at most maxSize bytes that source
+// reads, exactly as the reference reading of the whole text gives them. It
+// reads no further than the part in which the first value ends, and parses no
+// further than that end.
+std::vector<DefectEntry> defectEntriesOfText(const TextSource& source, std::size_t maxSize,
+                                             const std::vector<std::int32_t>& codes);
+
+// The lookup of code in such a text.
 bool lookupDefectText(const TextSource& source, std::size_t maxSize, std::int32_t code,
                       std::string& englishName, std::string& chineseName);
 

@@ -3,7 +3,7 @@
 #include <streambuf>
 #include <utility>
 
-#include "defect/answer_policy.h"
+#include "defect/defect_keys.h"
 #include "defect/json_events.h"
 
 namespace pcbtrans {
@@ -14,10 +14,11 @@ using ValueType = Json::value_t;
 
 // Receives the parse events of the JSON library's parser. A parsed document
 // would hold every member of the file, and destroying a large one allocates,
-// which fails once memory runs out; this keeps only the entry looked up.
+// which fails once memory runs out; this keeps only the entries looked up.
 class EntryCollector : public RaisingParseErrors {
  public:
-  explicit EntryCollector(std::string key) : key_(std::move(key)) {}
+  explicit EntryCollector(const DefectKeys& keys)
+      : keys_(keys), entries_(keys.size()), matched_(keys.size()) {}
 
   bool null() { return value(ValueType::null); }
   bool boolean(bool) { return value(ValueType::boolean); }
@@ -44,26 +45,29 @@ class EntryCollector : public RaisingParseErrors {
 
   bool key(std::string& name) {
     if (depth_ == 1) {
-      keyMatches_ = name == key_;
+      matched_ = keys_.find(name);
     } else if (depth_ == 2 && inEntry_) {
-      slot_ = name == "cn" ? &entry_.chinese : name == "en" ? &entry_.english : nullptr;
+      DefectEntry& entry = entries_[matched_];
+      slot_ = name == "cn" ? &entry.chinese : name == "en" ? &entry.english : nullptr;
     }
     return true;
   }
 
-  DefectEntry& entry() { return entry_; }
+  // One entry per key text, in the order of keys.
+  std::vector<DefectEntry>& entries() { return entries_; }
 
  private:
   // Called as each value starts, at the depth of the container holding it.
   bool value(ValueType type, std::string* text = nullptr) {
     if (depth_ == 0) {
       rootIsObject_ = type == ValueType::object;
-    } else if (depth_ == 1 && rootIsObject_ && keyMatches_) {
+    } else if (depth_ == 1 && rootIsObject_ && matched_ != keys_.size()) {
       // A later member of the same name replaces the earlier one.
-      entry_ = DefectEntry();
-      entry_.found = true;
-      entry_.isObject = type == ValueType::object;
-      inEntry_ = entry_.isObject;
+      DefectEntry& entry = entries_[matched_];
+      entry = DefectEntry();
+      entry.found = true;
+      entry.isObject = type == ValueType::object;
+      inEntry_ = entry.isObject;
     } else if (depth_ == 2 && inEntry_ && slot_ != nullptr) {
       slot_->present = true;
       slot_->type = type;
@@ -79,13 +83,13 @@ class EntryCollector : public RaisingParseErrors {
     return true;
   }
 
-  std::string key_;
+  const DefectKeys& keys_;
+  std::vector<DefectEntry> entries_;
+  std::size_t matched_;  // the place of the last root key, keys_.size() for none
   std::size_t depth_ = 0;
   bool rootIsObject_ = false;
-  bool keyMatches_ = false;
   bool inEntry_ = false;
   NameMember* slot_ = nullptr;
-  DefectEntry entry_;
 };
 
 // Hands out the bytes of another stream buffer one at a time, as the JSON
@@ -117,31 +121,18 @@ struct StoppingAtErrors : AcceptingEvents {
   }
 };
 
-// A name that is not a string raises exactly what the JSON library's
-// conversion of such a value to a string raises.
-void requireString(const NameMember& name) {
-  if (name.type != ValueType::string) Json(name.type).get<std::string>();
-}
-
 }  // namespace
 
-bool DefectEntry::writeTo(std::string& englishName, std::string& chineseName) {
-  if (!found || !isObject) return writeFallbacks(false, false, englishName, chineseName);
-  if (chinese.present) {
-    requireString(chinese);
-    chineseName = std::move(chinese.text);
-  }
-  if (english.present) {
-    requireString(english);
-    englishName = std::move(english.text);
-  }
-  return writeFallbacks(chinese.present, english.present, englishName, chineseName);
+std::vector<DefectEntry> readDefectEntries(std::istream& input,
+                                           const std::vector<std::int32_t>& codes) {
+  const DefectKeys keys(codes);
+  EntryCollector collector(keys);
+  Json::sax_parse(input, &collector, Json::input_format_t::json, false);
+  return keys.perCode(std::move(collector.entries()));
 }
 
 DefectEntry readDefectEntry(std::istream& input, std::int32_t code) {
-  EntryCollector collector(defectKey(code));
-  Json::sax_parse(input, &collector, Json::input_format_t::json, false);
-  return std::move(collector.entry());
+  return std::move(readDefectEntries(input, {code}).front());
 }
 
 std::string recordFirstValue(std::istream& input) {

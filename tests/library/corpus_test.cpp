@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "defect/config_bytes.h"
 #include "defect/reference_reading.h"
 #include "document_lookup.h"
+#include "many_codes.h"
 #include "pcbtrans.h"
 #include "test_support.h"
 
@@ -85,8 +87,8 @@ TEST_F(CorpusTest, EveryFileAsAnEntryValueAnswersAsTheReference) {
 }
 
 // One reading of a stream answers every code as the library answers each
-// from a file of the same bytes, and takes from the stream exactly what one
-// lookup takes, leaving the rest unread.
+// from a file of the same bytes, one code at a time or all at once, and takes
+// from the stream exactly what one lookup takes, leaving the rest unread.
 void expectReadOnceAnswersAsTheLibrary(const std::string& bytes, const std::string& path,
                                        const std::string& name) {
   std::istringstream once(bytes);
@@ -107,6 +109,29 @@ void expectReadOnceAnswersAsTheLibrary(const std::string& bytes, const std::stri
                       "kept english", "kept chinese"),
               library(path, code))
         << name << " code " << code;
+  }
+  // The same codes at once, from one reading of the bytes kept and of the
+  // stream, answer as one lookup of each.
+  const std::vector<std::int32_t> codes = {1, 2, 0, -1, 1};
+  for (const bool shared : {false, true}) {
+    const auto each = testing_support::outcomesOfEachLookup(
+        [&read](std::int32_t code, std::string& english, std::string& chinese) {
+          return read.lookup(code, english, chinese);
+        },
+        codes, shared);
+    EXPECT_EQ(testing_support::outcomesOfOneReading(
+                  [&read](const std::vector<std::int32_t>& asked) { return read.entriesOf(asked); },
+                  codes, shared),
+              each)
+        << name;
+    EXPECT_EQ(testing_support::outcomesOfOneReading(
+                  [&bytes](const std::vector<std::int32_t>& asked) {
+                    std::istringstream input(bytes);
+                    return pcbtrans::readDefectEntries(input, asked);
+                  },
+                  codes, shared),
+              each)
+        << name;
   }
 }
 

@@ -1,10 +1,14 @@
 // The reading of the fast path: whole files into a padded buffer.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +17,11 @@
 #include "defect/fast_path.h"
 #include "defect/first_value.h"
 #include "defect/reference_reading.h"
+#include "defect_cases.h"
+#include "document_lookup.h"
+#include "many_codes.h"
 #include "outcome.h"
+#include "test_support.h"
 
 namespace {
 
@@ -154,6 +162,96 @@ TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
           "kept", "kept");
       EXPECT_EQ(read, referenceOf(c.text, code)) << c.name << " code " << code;
       EXPECT_LE(source.given, c.mostRead) << c.name;
+    }
+  }
+}
+
+// The contents of the lookup table, of the fixture files, and files that mix
+// sound entries with names that are not strings, with and without content
+// after the value, or that do not parse.
+std::vector<std::pair<std::string, std::string>> manyCodeContents() {
+  std::vector<std::pair<std::string, std::string>> contents;
+  for (const auto& c : testing_support::lookupCases()) contents.emplace_back(c.name, c.content);
+  for (const auto& file : std::filesystem::directory_iterator(PCBTRANS_FIXTURES_DIR)) {
+    if (file.path().extension() != ".json") continue;
+    contents.emplace_back(file.path().filename().string(),
+                          testing_support::readBytes(file.path().string()));
+  }
+  const std::string mixed =
+      R"({"3": {"cn": "短路", "en": "Short"}, "12": {"cn": 5, "en": "Open"}, "1": {"en": "x"},)"
+      R"( "2": {"cn": "两", "en": [2]}, "-3": 7, "3": {"cn": "新", "en": "New"}, "4": {"cn": {}}})";
+  contents.emplace_back("MixedNotStrings", mixed);
+  contents.emplace_back("MixedNotStringsThenContent", mixed + " ]");
+  contents.emplace_back("MixedNotStringsThenValue", mixed + R"( {"1": 1})");
+  contents.emplace_back("MixedNotStringsThenFarContent",
+                        mixed + std::string(pcbtrans::kFirstReadBytes, ' ') + "x");
+  contents.emplace_back("MixedWithByteOrderMark", "\xEF\xBB\xBF" + mixed);
+  contents.emplace_back("FailsAfterSoundEntries",
+                        R"({"3": {"cn": "短路", "en": "Short"}, "12": {"cn": 5}, "2": })");
+  contents.emplace_back("OverflowAfterSoundEntries",
+                        R"({"3": {"cn": "短路", "en": "Short"}, "4": -1e400})");
+  return contents;
+}
+
+// A list of codes asked at once answers each code exactly as one lookup of
+// that code alone does, through each reading: codes repeated, codes absent,
+// names that are not strings beside sound ones, files that do not parse.
+TEST(ManyCodes, EachCodeAnswersAsItsOwnLookup) {
+  const std::vector<std::int32_t> codes = {3, 12,      1, 2,       -3,      4,  0,
+                                           3, INT_MIN, 9, INT_MAX, 2147483, 12, 3};
+  for (const auto& [name, content] : manyCodeContents()) {
+    std::stringbuf source(content);
+    const auto bytes = readPadded(source, content.size());
+    const auto document = [&content](std::int32_t code, std::string& english,
+                                     std::string& chinese) {
+      return testing_support::documentLookup(content, code, english, chinese);
+    };
+    for (const bool shared : {false, true}) {
+      using testing_support::outcomesOfEachLookup;
+      using testing_support::outcomesOfOneReading;
+      const auto expected = outcomesOfEachLookup(document, codes, shared);
+      const auto reference = outcomesOfOneReading(
+          [&content](const std::vector<std::int32_t>& asked) {
+            std::istringstream input(content);
+            return pcbtrans::readDefectEntries(input, asked);
+          },
+          codes, shared);
+      const auto referenceEach = outcomesOfEachLookup(
+          [&content](std::int32_t code, std::string& english, std::string& chinese) {
+            std::istringstream input(content);
+            return pcbtrans::lookupDefectStream(input, code, english, chinese);
+          },
+          codes, shared);
+      const auto fast = outcomesOfOneReading(
+          [&bytes](const std::vector<std::int32_t>& asked) {
+            return pcbtrans::defectEntriesOfBytes(bytes, asked);
+          },
+          codes, shared);
+      const auto fastEach = outcomesOfEachLookup(
+          [&bytes](std::int32_t code, std::string& english, std::string& chinese) {
+            return pcbtrans::lookupDefectBytes(bytes, code, english, chinese);
+          },
+          codes, shared);
+      const auto text = outcomesOfOneReading(
+          [&content](const std::vector<std::int32_t>& asked) {
+            CountingSource counting{content};
+            return pcbtrans::defectEntriesOfText(std::ref(counting), content.size(), asked);
+          },
+          codes, shared);
+      const auto textEach = outcomesOfEachLookup(
+          [&content](std::int32_t code, std::string& english, std::string& chinese) {
+            CountingSource counting{content};
+            return pcbtrans::lookupDefectText(std::ref(counting), content.size(), code, english,
+                                              chinese);
+          },
+          codes, shared);
+      const std::string where = name + (shared ? ", one string" : ", two strings");
+      EXPECT_EQ(referenceEach, expected) << where;
+      EXPECT_EQ(reference, referenceEach) << where;
+      EXPECT_EQ(fast, fastEach) << where;
+      EXPECT_EQ(fastEach, expected) << where;
+      EXPECT_EQ(text, textEach) << where;
+      EXPECT_EQ(textEach, expected) << where;
     }
   }
 }

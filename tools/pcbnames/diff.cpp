@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include "codes.h"
 #include "defect/answer_policy.h"
 #include "defect/config_bytes.h"
+#include "defect/defect_entry.h"
 #include "display.h"
 #include "json_writer.h"
 
@@ -49,10 +51,13 @@ void thrown(Answer& answer, const char* kind, const nlohmann::json::exception& e
   answer.chinese.clear();
 }
 
-Answer answerOf(const pcbtrans::ConfigBytes& bytes, std::int32_t code) {
-  Answer answer;
+// Runs call and, where it raises one of the JSON library's exceptions, fills
+// answer as thrown does. Returns whether call returned.
+template <typename Call>
+bool answered(Answer& answer, Call&& call) {
   try {
-    answer.named = bytes.lookup(code, answer.english, answer.chinese);
+    call();
+    return true;
   } catch (const nlohmann::json::parse_error& e) {
     thrown(answer, "parse_error", e);
   } catch (const nlohmann::json::out_of_range& e) {
@@ -62,26 +67,32 @@ Answer answerOf(const pcbtrans::ConfigBytes& bytes, std::int32_t code) {
   } catch (const nlohmann::json::exception& e) {
     thrown(answer, "exception", e);
   }
-  return answer;
+  return false;
 }
 
-// What the located reading says a lookup answers, to pass over the codes
-// whose answers it finds equal; nullopt where the lookup throws, which the
-// library's lookup alone tells exactly.
-std::optional<Answer> foreseen(const Analysis& analysis, std::int32_t code) {
-  Answer answer;
-  answer.english = pcbtrans::kUnconfiguredEnglish;
-  answer.chinese = pcbtrans::kUnconfiguredChinese;
-  const auto found = analysis.entries.find(code);
-  if (found == analysis.entries.end()) return answer;
-  const Entry entry = analysis.entryAt(found->second);
-  const EntryState state = found->second.state;
-  if (state == EntryState::kThrows) return std::nullopt;
-  answer.named = state == EntryState::kComplete;
-  if (entry.english != nullptr) answer.english = entry.english->value.text;
-  if (entry.chinese != nullptr) answer.chinese = entry.chinese->value.text;
-  return answer;
-}
+// The answers of the lookups of codes in one file, all from one reading of
+// its bytes by the library's own code.
+class Answers {
+ public:
+  Answers(const pcbtrans::ConfigBytes& bytes, const std::vector<std::int32_t>& codes) {
+    // An exception of the reading is what every lookup of these bytes raises.
+    readingFailed_ = !answered(failure_, [&] { entries_ = bytes.entriesOf(codes); });
+  }
+
+  // The answer for the code at place of the codes; each place answers once.
+  Answer at(std::size_t place) {
+    if (readingFailed_) return failure_;
+    Answer answer;
+    pcbtrans::DefectEntry& entry = entries_[place];
+    answered(answer, [&] { answer.named = entry.writeTo(answer.english, answer.chinese); });
+    return answer;
+  }
+
+ private:
+  std::vector<pcbtrans::DefectEntry> entries_;
+  bool readingFailed_ = false;
+  Answer failure_;
+};
 
 enum class Naming { kNamed, kPartly, kUnnamed };
 
@@ -371,8 +382,8 @@ int printDiff(std::ostream& out, DiffInput oldFile, DiffInput newFile, const Dif
   if (before.analysis.failure || after.analysis.failure) {
     // Every lookup of a file that does not parse throws alike, so one lookup
     // of each file tells whether every answer differs.
-    const Answer was = answerOf(before.bytes, 0);
-    const Answer is = answerOf(after.bytes, 0);
+    const Answer was = Answers(before.bytes, {0}).at(0);
+    const Answer is = Answers(after.bytes, {0}).at(0);
     if (was != is) {
       differs = true;
       for (const auto& [side, answer] :
@@ -381,12 +392,13 @@ int printDiff(std::ostream& out, DiffInput oldFile, DiffInput newFile, const Dif
       }
     }
   } else {
-    for (const std::int32_t code : codesToCompare(before, after, options.codes)) {
-      const auto wasForeseen = foreseen(before.analysis, code);
-      const auto isForeseen = foreseen(after.analysis, code);
-      if (wasForeseen && isForeseen && *wasForeseen == *isForeseen) continue;
-      const Answer was = answerOf(before.bytes, code);
-      const Answer is = answerOf(after.bytes, code);
+    const std::vector<std::int32_t> codes = codesToCompare(before, after, options.codes);
+    Answers beforeAnswers(before.bytes, codes);
+    Answers afterAnswers(after.bytes, codes);
+    for (std::size_t place = 0; place < codes.size(); ++place) {
+      const std::int32_t code = codes[place];
+      const Answer was = beforeAnswers.at(place);
+      const Answer is = afterAnswers.at(place);
       if (was == is) continue;
       differs = true;
       printer.code(code, categoryOf(was, is), was, is);
