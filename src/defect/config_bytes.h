@@ -11,6 +11,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "defect/defect_entry.h"
@@ -23,6 +24,12 @@ class ConfigBytes {
   // far as the lookup's reading of its first JSON value goes and no further,
   // so that an endless device costs no more than one lookup.
   static ConfigBytes ofStream(std::istream& input);
+
+  // A copy of text already in memory, such as a record of what the JSON
+  // library read from a file: every lookup answers as on a file holding
+  // exactly these bytes. A record that holds the first value whole, or
+  // reaches past the place where its reading fails, answers as the whole file.
+  static ConfigBytes ofText(std::string_view text);
 
   ConfigBytes(ConfigBytes&&) noexcept;
   ConfigBytes& operator=(ConfigBytes&&) noexcept;

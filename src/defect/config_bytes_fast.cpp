@@ -14,11 +14,12 @@ struct ConfigBytes::Storage {
 };
 
 ConfigBytes ConfigBytes::ofStream(std::istream& input) {
-  const std::string read = recordFirstValue(input);
-  return ConfigBytes(std::make_unique<Storage>(
-      Storage{PaddedBytes::filledBy(read.size(), [&read](char* buffer, std::size_t count) {
-        return read.copy(buffer, count);
-      })}));
+  return ofText(recordFirstValue(input));
+}
+
+ConfigBytes ConfigBytes::ofText(std::string_view text) {
+  return ConfigBytes(std::make_unique<Storage>(Storage{PaddedBytes::filledBy(
+      text.size(), [text](char* buffer, std::size_t count) { return text.copy(buffer, count); })}));
 }
 
 ConfigBytes::ConfigBytes(std::unique_ptr<Storage> storage) : storage_(std::move(storage)) {}

@@ -17,6 +17,10 @@ ConfigBytes ConfigBytes::ofStream(std::istream& input) {
   return ConfigBytes(std::make_unique<Storage>(Storage{recordFirstValue(input)}));
 }
 
+ConfigBytes ConfigBytes::ofText(std::string_view text) {
+  return ConfigBytes(std::make_unique<Storage>(Storage{std::string(text)}));
+}
+
 ConfigBytes::ConfigBytes(std::unique_ptr<Storage> storage) : storage_(std::move(storage)) {}
 ConfigBytes::ConfigBytes(ConfigBytes&&) noexcept = default;
 ConfigBytes& ConfigBytes::operator=(ConfigBytes&&) noexcept = default;

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -163,9 +162,10 @@ std::optional<std::int32_t> codeOfFinding(const Diagnostic& diagnostic) {
 }
 
 Side sideOf(DiffInput input, const char* label, bool explain) {
-  std::istringstream recorded(input.text.bytes);
-  pcbtrans::ConfigBytes bytes = pcbtrans::ConfigBytes::ofStream(recorded);
-  recorded = std::istringstream();
+  // The record of the JSON library's reading holds the first value whole, or
+  // reaches past the place where the reading fails: the library's lookups
+  // answer on it as on the file.
+  pcbtrans::ConfigBytes bytes = pcbtrans::ConfigBytes::ofText(input.text.bytes);
   Side side{std::move(input.path), label, std::move(bytes), analyse(std::move(input.text)), {}};
   if (explain && !side.analysis.failure) {
     for (Diagnostic& diagnostic : checkConfig(side.analysis).diagnostics) {
