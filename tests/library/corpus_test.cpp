@@ -102,13 +102,25 @@ void expectReadOnceAnswersAsTheLibrary(const std::string& bytes, const std::stri
     input.clear();
     return std::string(std::istreambuf_iterator<char>(input), {});
   };
-  EXPECT_EQ(rest(once), rest(looked)) << name;
+  const std::string unread = rest(once);
+  EXPECT_EQ(unread, rest(looked)) << name;
+  // Bytes already in memory answer as the file: all of them, and what one
+  // lookup takes with a byte more, as a record of a reading holds.
+  const std::size_t taken = bytes.size() - unread.size();
+  const auto whole = pcbtrans::ConfigBytes::ofText(bytes);
+  const auto record = pcbtrans::ConfigBytes::ofText(bytes.substr(0, taken + 1));
   for (const int code : {1, 2, 0, -1, 1}) {
-    EXPECT_EQ(capture([&](std::string& english,
-                          std::string& chinese) { return read.lookup(code, english, chinese); },
-                      "kept english", "kept chinese"),
-              library(path, code))
-        << name << " code " << code;
+    const Outcome expected = library(path, code);
+    for (const pcbtrans::ConfigBytes* kept : {&read, &whole, &record}) {
+      EXPECT_EQ(capture([&](std::string& english,
+                            std::string& chinese) { return kept->lookup(code, english, chinese); },
+                        "kept english", "kept chinese"),
+                expected)
+          << name << " code " << code
+          << (kept == &read    ? ""
+              : kept == &whole ? ", whole"
+                               : ", record");
+    }
   }
   // The same codes at once, from one reading of the bytes kept and of the
   // stream, answer as one lookup of each.
