@@ -91,7 +91,10 @@ std::vector<std::size_t> entriesFromSimdParse(const PaddedBytes& bytes, const De
   if (root.get_object().get(rootObject) != simdjson::SUCCESS) return undecided;
 
   // One pass over the root members, the later of a key replacing the earlier.
-  std::vector<simdjson::dom::element> lastValue(keys.size());
+  // The value of a single key needs no memory of its own.
+  simdjson::dom::element onlyValue;
+  std::vector<simdjson::dom::element> values(keys.size() > 1 ? keys.size() : 0);
+  simdjson::dom::element* const lastValue = keys.size() > 1 ? values.data() : &onlyValue;
   for (const auto field : rootObject) {
     const std::size_t place = keys.find(field.key);
     if (place == keys.size()) continue;
