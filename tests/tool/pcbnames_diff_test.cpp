@@ -348,12 +348,13 @@ TEST(DiffCommand, ACodeThatIsNotAnIntegerIsAUsageError) {
 }
 
 // --explain puts check's finding under the code it changes, with its side
-// and place.
+// and place, and no finding that only mentions the code in a key's text.
 TEST(DiffCommand, ExplainNamesTheFindingBehindAChange) {
   testing_support::ScratchDir dir;
   const std::string before = dir.write("old.json", kSound);
-  const std::string after = dir.write(
-      "new.json", "{\"1\": {\"cn\": \"短路\", \"en\": \"Short\"},\n  \"1\": {\"en\": \"Short\"}}");
+  const std::string after = dir.write("new.json",
+                                      "{\"1\": {\"cn\": \"短路\", \"en\": \"Short\"},\n  \"1\": "
+                                      "{\"en\": \"Short\"},\n  \"code 1x\": {}}");
   const CommandRun run = runPcbnames("diff --explain " + before + " " + after);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("1\tpartly-named\tShort\t短路\tShort\t未配置缺陷名\n"),
@@ -367,6 +368,7 @@ TEST(DiffCommand, ExplainNamesTheFindingBehindAChange) {
             std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("\tOLD "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("code 1x"), std::string::npos) << run.output;
 }
 
 // Names with control characters are shown as list shows them.

@@ -141,7 +141,8 @@ class Checker {
 
   void add(Severity severity, Position at, std::string message,
            std::optional<Position> relatedAt = std::nullopt, std::string relatedMessage = {}) {
-    pending_.push_back({severity, at, std::move(message), relatedAt, std::move(relatedMessage)});
+    pending_.push_back(
+        {severity, at, std::move(message), relatedAt, std::move(relatedMessage), true, code_});
   }
 
   // Hands the findings so far to the sink in file order. Each root member's
@@ -174,6 +175,7 @@ class Checker {
       }
       return;
     }
+    code_ = code;
     const EntryPlace& place = analysis_.entries.at(*code);
     const std::string name = "code " + std::to_string(*code);
     const bool last = member.offset == place.offset;
@@ -189,6 +191,7 @@ class Checker {
       if (last) repeating_.erase(earlier);
     }
     if (last) checkEntry(name, Entry(std::move(member)));
+    code_.reset();
   }
 
   void checkEntry(const std::string& name, const Entry& entry) {
@@ -252,7 +255,8 @@ class Checker {
   const Analysis& analysis_;
   const DiagnosticSink& sink_;
   CheckCounts counts_;
-  std::vector<Diagnostic> pending_;  // of the member being checked
+  std::vector<Diagnostic> pending_;   // of the member being checked
+  std::optional<std::int32_t> code_;  // of the member being checked, where it has one
   std::map<std::int32_t, Position> repeating_;
 };
 

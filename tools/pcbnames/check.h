@@ -3,6 +3,7 @@
 #define PCBNAMES_CHECK_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ struct Diagnostic {
   // False for a note about the whole file, which has no place of its own and
   // follows the diagnostics that have one.
   bool placed = true;
+  // The code whose entry the diagnostic is about, where it is about one.
+  std::optional<std::int32_t> code;
 };
 
 struct CheckCounts {

@@ -11,7 +11,6 @@
 
 #include "analysis.h"
 #include "check.h"
-#include "codes.h"
 #include "defect/answer_policy.h"
 #include "defect/config_bytes.h"
 #include "defect/defect_entry.h"
@@ -144,38 +143,31 @@ struct Side {
   std::multimap<std::int32_t, Diagnostic> findings;  // by the code they concern
 };
 
-// The code that a finding of check concerns: "code N" in its message or its
-// related message, or the key of a repeated entry.
-std::optional<std::int32_t> codeOfFinding(const Diagnostic& diagnostic) {
-  for (const std::string* text : {&diagnostic.message, &diagnostic.relatedMessage}) {
-    const std::size_t at = text->find("code ");
-    if (at == std::string::npos) continue;
-    const std::size_t start = at + 5;
-    std::size_t end = start;
-    if (end < text->size() && (*text)[end] == '-') ++end;
-    while (end < text->size() && (*text)[end] >= '0' && (*text)[end] <= '9') ++end;
-    if (const auto code = parseCodeArgument(std::string_view(*text).substr(start, end - start))) {
-      return code;
-    }
-  }
-  return std::nullopt;
-}
-
-Side sideOf(DiffInput input, const char* label, bool explain) {
+Side sideOf(DiffInput input, const char* label) {
   // The record of the JSON library's reading holds the first value whole, or
   // reaches past the place where the reading fails: the library's lookups
   // answer on it as on the file.
   pcbtrans::ConfigBytes bytes = pcbtrans::ConfigBytes::ofText(input.text.bytes);
-  Side side{std::move(input.path), label, std::move(bytes), analyse(std::move(input.text)), {}};
-  if (explain && !side.analysis.failure) {
-    for (Diagnostic& diagnostic : checkConfig(side.analysis).diagnostics) {
-      if (const auto code = codeOfFinding(diagnostic)) {
-        side.findings.emplace(*code, std::move(diagnostic));
-      }
-    }
-  }
-  return side;
+  return Side{std::move(input.path), label, std::move(bytes), analyse(std::move(input.text)), {}};
 }
+
+// Keeps the findings of check that concern the codes reported (in numeric
+// order), as check finds them, and no other.
+void keepFindings(Side& side, const std::vector<std::int32_t>& reported) {
+  if (side.analysis.failure || reported.empty()) return;
+  checkConfig(side.analysis, [&side, &reported](const Diagnostic& diagnostic) {
+    if (diagnostic.code && std::binary_search(reported.begin(), reported.end(), *diagnostic.code)) {
+      side.findings.emplace(*diagnostic.code, diagnostic);
+    }
+  });
+}
+
+// A code whose answers differ, kept to be printed once its findings are known.
+struct Change {
+  std::int32_t code;
+  Answer was;
+  Answer is;
+};
 
 // Every code either file names, and the codes asked for, in numeric order.
 std::vector<std::int32_t> codesToCompare(const Side& before, const Side& after,
@@ -372,8 +364,8 @@ class DiffPrinter {
 }  // namespace
 
 int printDiff(std::ostream& out, DiffInput oldFile, DiffInput newFile, const DiffOptions& options) {
-  const Side before = sideOf(std::move(oldFile), "OLD", options.explain);
-  const Side after = sideOf(std::move(newFile), "NEW", options.explain);
+  Side before = sideOf(std::move(oldFile), "OLD");
+  Side after = sideOf(std::move(newFile), "NEW");
   DiffPrinter printer(out, options, before, after);
   printer.begin();
 
@@ -392,16 +384,34 @@ int printDiff(std::ostream& out, DiffInput oldFile, DiffInput newFile, const Dif
       }
     }
   } else {
-    const std::vector<std::int32_t> codes = codesToCompare(before, after, options.codes);
-    Answers beforeAnswers(before.bytes, codes);
-    Answers afterAnswers(after.bytes, codes);
-    for (std::size_t place = 0; place < codes.size(); ++place) {
-      const std::int32_t code = codes[place];
-      const Answer was = beforeAnswers.at(place);
-      const Answer is = afterAnswers.at(place);
-      if (was == is) continue;
-      differs = true;
-      printer.code(code, categoryOf(was, is), was, is);
+    // Without --explain each code is printed as it is found; with it, the
+    // codes that differ are kept until check has found what concerns them.
+    std::vector<Change> changes;
+    {
+      const std::vector<std::int32_t> codes = codesToCompare(before, after, options.codes);
+      Answers beforeAnswers(before.bytes, codes);
+      Answers afterAnswers(after.bytes, codes);
+      for (std::size_t place = 0; place < codes.size(); ++place) {
+        Answer was = beforeAnswers.at(place);
+        Answer is = afterAnswers.at(place);
+        if (was == is) continue;
+        differs = true;
+        if (options.explain) {
+          changes.push_back({codes[place], std::move(was), std::move(is)});
+        } else {
+          printer.code(codes[place], categoryOf(was, is), was, is);
+        }
+      }
+    }
+    if (options.explain) {
+      std::vector<std::int32_t> reported;
+      reported.reserve(changes.size());
+      for (const Change& change : changes) reported.push_back(change.code);
+      keepFindings(before, reported);
+      keepFindings(after, reported);
+      for (const Change& change : changes) {
+        printer.code(change.code, categoryOf(change.was, change.is), change.was, change.is);
+      }
     }
   }
   printer.end(throwing);
