@@ -5,17 +5,12 @@
 #include "defect/config_bytes.h"
 #include "defect/fast_path.h"
 #include "defect/padded_bytes.h"
-#include "defect/reference_reading.h"
 
 namespace pcbtrans {
 
 struct ConfigBytes::Storage {
   PaddedBytes bytes;
 };
-
-ConfigBytes ConfigBytes::ofStream(std::istream& input) {
-  return ofText(recordFirstValue(input));
-}
 
 ConfigBytes ConfigBytes::ofText(std::string_view text) {
   return ConfigBytes(std::make_unique<Storage>(Storage{PaddedBytes::filledBy(
@@ -26,11 +21,6 @@ ConfigBytes::ConfigBytes(std::unique_ptr<Storage> storage) : storage_(std::move(
 ConfigBytes::ConfigBytes(ConfigBytes&&) noexcept = default;
 ConfigBytes& ConfigBytes::operator=(ConfigBytes&&) noexcept = default;
 ConfigBytes::~ConfigBytes() = default;
-
-bool ConfigBytes::lookup(std::int32_t code, std::string& englishName,
-                         std::string& chineseName) const {
-  return entriesOf({code}).front().writeTo(englishName, chineseName);
-}
 
 std::vector<DefectEntry> ConfigBytes::entriesOf(const std::vector<std::int32_t>& codes) const {
   return defectEntriesOfBytes(storage_->bytes, codes);

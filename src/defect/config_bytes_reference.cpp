@@ -13,10 +13,6 @@ struct ConfigBytes::Storage {
   std::string bytes;
 };
 
-ConfigBytes ConfigBytes::ofStream(std::istream& input) {
-  return ConfigBytes(std::make_unique<Storage>(Storage{recordFirstValue(input)}));
-}
-
 ConfigBytes ConfigBytes::ofText(std::string_view text) {
   return ConfigBytes(std::make_unique<Storage>(Storage{std::string(text)}));
 }
@@ -25,11 +21,6 @@ ConfigBytes::ConfigBytes(std::unique_ptr<Storage> storage) : storage_(std::move(
 ConfigBytes::ConfigBytes(ConfigBytes&&) noexcept = default;
 ConfigBytes& ConfigBytes::operator=(ConfigBytes&&) noexcept = default;
 ConfigBytes::~ConfigBytes() = default;
-
-bool ConfigBytes::lookup(std::int32_t code, std::string& englishName,
-                         std::string& chineseName) const {
-  return entriesOf({code}).front().writeTo(englishName, chineseName);
-}
 
 std::vector<DefectEntry> ConfigBytes::entriesOf(const std::vector<std::int32_t>& codes) const {
   std::istringstream input(storage_->bytes);
