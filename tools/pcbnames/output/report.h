@@ -53,6 +53,14 @@ struct ThrowingFile {
   Answer answer;
 };
 
+// A code whose answers differ, with the kind of change from was to is.
+struct AnswerChange {
+  std::int32_t code;
+  const char* kind;
+  Answer was;
+  Answer is;
+};
+
 struct DiffSummary {
   std::map<std::string, std::size_t> counts;  // by kind of change, every kind
   std::vector<ThrowingFile> throwing;
