@@ -114,7 +114,7 @@ std::optional<EncodingRepair> repairEncoding(const std::string& original, const 
                                              std::optional<SourceEncoding> named) {
   if (named) {
     const std::string name(encodingName(*named));
-    if (auto made = converted(original, *named, name + ", as --from-encoding says")) return made;
+    if (auto made = converted(original, *named, name + " (as --from-encoding says)")) return made;
     const ReencodedText text = toUtf8(original, *named);
     return EncodingRepair{
         encodingRepair(false, "the file is not " + name + ": " + failureOf(*text.failure, *named)),
