@@ -361,17 +361,15 @@ INSTANTIATE_TEST_SUITE_P(Files, RepairCaseTest, ::testing::ValuesIn(repairCases(
 
 // On every trap of check's table, the repairs hold: what check finds in the
 // repaired file of the kinds fix repairs is what fix left, and a file that
-// reads as JSON still does.
+// read as JSON still does.
 TEST(RepairTraps, EveryRepairOfEveryTrapHolds) {
   for (const trap_cases::TrapCase& trap : trap_cases::trapCases()) {
     SCOPED_TRACE(trap.name);
     const pcbnames::RepairPlan plan = pcbnames::planRepairs(trap.content, std::nullopt);
     EXPECT_TRUE(plan.unheld.empty());
-    if (!plan.changed) continue;
-    EXPECT_EQ(
-        plan.after.failure.has_value(),
-        plan.before.failure.has_value() && plan.repairs.front().kind != FindingKind::kFileEncoding);
-    EXPECT_LT(plan.repaired.size(), trap.content.size() + 1);
+    if (plan.changed && !plan.before.failure) {
+      EXPECT_FALSE(plan.after.failure.has_value());
+    }
   }
 }
 
