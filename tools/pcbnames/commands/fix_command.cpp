@@ -33,6 +33,23 @@ bool namesTheSameFile(const std::string& one, const std::string& other) {
   return std::filesystem::equivalent(pathOf(one), pathOf(other), error);
 }
 
+// Throws the usage error of option where path names something that a
+// repaired file must not replace: a device, a folder, or a symbolic link,
+// which would be replaced itself rather than the file it names (/dev/stdout
+// is one). A file not there yet is new, or reported when it is read.
+void refuseToReplace(const char* option, const std::string& path) {
+  std::error_code error;
+  switch (std::filesystem::symlink_status(pathOf(path), error).type()) {
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::regular:
+      return;
+    case std::filesystem::file_type::symlink:
+      throw CLI::ValidationError(option, messages::targetIsALink(path));
+    default:
+      throw CLI::ValidationError(option, messages::targetNotAFile(path));
+  }
+}
+
 class FixCommand final : public Command {
  public:
   FixCommand()
@@ -76,6 +93,8 @@ class FixCommand final : public Command {
     if (!output_.empty() && namesTheSameFile(output_, config_)) {
       throw CLI::ValidationError("--output", messages::outputIsTheFile(output_));
     }
+    if (!output_.empty()) refuseToReplace("--output", output_);
+    if (inPlace_) refuseToReplace("--in-place", config_);
     OriginalFile original;
     if (const auto failure = readOriginal(config_, original)) {
       messages::cannotRead(config_, ReadError{failure->opened, failure->reason});

@@ -113,6 +113,16 @@ std::string outputIsTheFile(const std::string& output) {
   return shownPath(output) + " is the file being repaired; --in-place replaces it, with a backup";
 }
 
+std::string targetIsALink(const std::string& path) {
+  return shownPath(path) +
+         " is a symbolic link: fix would replace the link, not the file it names; name that file";
+}
+
+std::string targetNotAFile(const std::string& path) {
+  return shownPath(path) +
+         " is not a regular file; fix writes a new file, or replaces a regular one";
+}
+
 std::string unknownEncoding(const std::string& name) {
   std::string text = pcbnames::quoted(name) + " is no encoding that fix converts; it takes ";
   const auto names = acceptedEncodingNames();

@@ -41,6 +41,8 @@ void unknownCommand(const std::string& word, const std::vector<std::string>& com
 void unknownOption(const std::string& word);
 void argumentNotUnicode();
 std::string outputIsTheFile(const std::string& output);
+std::string targetIsALink(const std::string& path);
+std::string targetNotAFile(const std::string& path);
 std::string unknownEncoding(const std::string& name);
 std::string emptyBackupSuffix();
 
