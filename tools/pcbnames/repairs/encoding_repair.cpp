@@ -52,8 +52,9 @@ std::string couldBe(const std::string& original) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
   }
-  return "of the encodings that fix converts it reads as JSON in " + list +
-         (names.size() == 1 ? " alone" : "") + "; --from-encoding NAME decides";
+  return "it reads as JSON in " + list +
+         " of the encodings that fix converts, and it may be in one that fix does not convert; "
+         "--from-encoding NAME decides";
 }
 
 Repair encodingRepair(bool fixed, std::string message) {
@@ -79,14 +80,17 @@ std::string failureOf(const ReencodingFailure& failure, SourceEncoding encoding)
   return "the bytes at offset " + std::to_string(failure.offset) + " are not " + name;
 }
 
-std::optional<EncodingRepair> converted(const std::string& original, SourceEncoding encoding,
-                                        const std::string& as) {
-  ReencodedText text = toUtf8(original, encoding);
-  if (text.failure) return std::nullopt;
+// The re-encoding made: text is original converted from encoding, which the
+// message names as as.
+EncodingRepair made(ReencodedText&& text, SourceEncoding encoding, const std::string& as) {
   Repair repair = encodingRepair(true, "re-encoded from " + as + " to UTF-8");
   repair.from = std::string(encodingName(encoding));
   repair.to = "UTF-8";
   return EncodingRepair{std::move(repair), std::move(text.utf8)};
+}
+
+EncodingRepair left(const std::string& why) {
+  return EncodingRepair{encodingRepair(false, why), {}};
 }
 
 std::optional<SourceEncoding> encodingOf(EncodingGuess::Form form) {
@@ -114,44 +118,34 @@ std::optional<EncodingRepair> repairEncoding(const std::string& original, const 
                                              std::optional<SourceEncoding> named) {
   if (named) {
     const std::string name(encodingName(*named));
-    if (auto made = converted(original, *named, name + " (as --from-encoding says)")) return made;
-    const ReencodedText text = toUtf8(original, *named);
-    return EncodingRepair{
-        encodingRepair(false, "the file is not " + name + ": " + failureOf(*text.failure, *named)),
-        {}};
+    ReencodedText text = toUtf8(original, *named);
+    if (text.failure)
+      return left("the file is not " + name + ": " + failureOf(*text.failure, *named));
+    return made(std::move(text), *named, name + " (as --from-encoding says)");
   }
   const auto guess = guessEncoding(analysis.text, analysis.failure->message);
   if (!guess) return std::nullopt;
   if (guess->form == EncodingGuess::Form::kUtf8WithStrayBytes) {
-    return EncodingRepair{
-        encodingRepair(false, "the file is UTF-8 but for " + guess->strayBytes +
-                                  ", which no conversion mends; retype what is there in UTF-8"),
-        {}};
+    return left("the file is UTF-8 but for " + guess->strayBytes +
+                ", which no conversion mends; retype what is there in UTF-8");
   }
   const auto encoding = encodingOf(guess->form);
   if (!encoding) {
-    return EncodingRepair{
-        encodingRepair(
-            false, "the file is not UTF-8, and its encoding cannot be told; " + couldBe(original)),
-        {}};
+    return left("the file is not UTF-8, and its encoding cannot be told: " + couldBe(original));
   }
   const std::string name(encodingName(*encoding));
-  const ReencodedText text = toUtf8(original, *encoding);
+  ReencodedText text = toUtf8(original, *encoding);
   if (text.failure) {
-    return EncodingRepair{
-        encodingRepair(false, "the file seems to be " + name + ", but " +
-                                  failureOf(*text.failure, *encoding) + "; " + couldBe(original)),
-        {}};
+    return left("the file seems to be " + name + ", but " + failureOf(*text.failure, *encoding) +
+                "; " + couldBe(original));
   }
   // Without a byte-order mark, what check names is a reading of the first
   // bytes; the file must then be JSON for the encoding to be certain.
   if (!guess->byteOrderMark && !readsAsJson(text.utf8)) {
-    return EncodingRepair{encodingRepair(false, "the file reads as " + name +
-                                                    ", but is no JSON then; " + couldBe(original)),
-                          {}};
+    return left("the file reads as " + name + ", but is no JSON then; " + couldBe(original));
   }
-  return converted(original, *encoding,
-                   name + (guess->byteOrderMark ? " (with a byte-order mark)" : ""));
+  return made(std::move(text), *encoding,
+              name + (guess->byteOrderMark ? " (with a byte-order mark)" : ""));
 }
 
 std::optional<Repair> unneededEncoding(const std::string& original, SourceEncoding named) {
