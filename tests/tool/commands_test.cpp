@@ -87,7 +87,7 @@ TEST_F(PcbnamesCommandTest, UnknownCommandIsNamed) {
   const CommandRun run = runPcbnames("frobnicate 3");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("unknown command \"frobnicate\"; the commands are status, defect, "
-                            "check, list and diff"),
+                            "check, list, diff and fix"),
             std::string::npos)
       << run.output;
 }
