@@ -257,6 +257,19 @@ TEST_F(FixCommandTest, AFileNotWrittenSaysWhatFailed) {
   EXPECT_EQ(names(), std::vector<std::string>{"defects.json"});
 }
 
+// A repair that check, reading the repaired bytes again, would not take for
+// one is an internal error: nothing is written, nothing printed but why.
+TEST_F(FixCommandTest, ARepairThatWouldNotHoldIsNotWritten) {
+  const std::string file = write("defects.json", std::string("\xFE\xFF\0\0\0\0\0\0\0{", 10));
+  const CommandRun run = runPcbnames("fix -o " + path("out.json") + " " + file);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, "pcbnames: internal error: a repair of " + file +
+                            " would not hold, as check still finds: " + file +
+                            ": note: the file is UTF-32 big-endian, without a byte-order mark; "
+                            "save it as UTF-8 [file-encoding]; nothing was written\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"defects.json"});
+}
+
 // A pipe is read to its end and repaired as a file of its bytes.
 TEST_F(FixCommandTest, APipeIsRepairedAsAFileOfItsBytes) {
   const std::string file = write("defects.json", kTraps);

@@ -373,4 +373,15 @@ TEST(RepairTraps, EveryRepairOfEveryTrapHolds) {
   }
 }
 
+// The reading again after the repairs is what stops a repair that would not
+// hold: a UTF-16 file, certain by its mark, whose text is three NULs and a
+// brace, which check then takes for UTF-32 without a mark.
+TEST(RepairTraps, ARepairThatWouldNotHoldIsCaught) {
+  const pcbnames::RepairPlan plan =
+      pcbnames::planRepairs(std::string("\xFE\xFF\0\0\0\0\0\0\0{", 10), std::nullopt);
+  ASSERT_TRUE(plan.changed);
+  ASSERT_EQ(plan.unheld.size(), 1u);
+  EXPECT_EQ(plan.unheld.front().kind, FindingKind::kFileEncoding);
+}
+
 }  // namespace
