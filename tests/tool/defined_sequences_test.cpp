@@ -15,10 +15,10 @@
 #include "defined_sequences.h"
 #include "findings/checker.h"
 #include "reading/analysis.h"
-#include "text/screen_traps.h"
-#include "text/utf8.h"
 #include "run_shell.h"
 #include "test_support.h"
+#include "text/screen_traps.h"
+#include "text/utf8.h"
 
 namespace {
 
