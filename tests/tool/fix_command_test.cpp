@@ -10,10 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "findings/checker.h"
-#include "reading/analysis.h"
+#include "replacement_folder.h"
 #include "run_shell.h"
-#include "test_support.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -47,21 +45,14 @@ const std::string kSound = R"({"1": {"cn": "短路", "en": "Short"}})";
 
 class FixCommandTest : public ::testing::Test {
  protected:
-  std::string path(const std::string& name) const { return (dir_.path() / name).string(); }
+  std::string path(const std::string& name) const { return folder_.path(name); }
   std::string write(const std::string& name, const std::string& bytes) const {
-    return dir_.write(name, bytes);
+    return folder_.write(name, bytes);
   }
-  std::string read(const std::string& name) const { return testing_support::readBytes(path(name)); }
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      found.push_back(entry.path().filename().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
+  std::string read(const std::string& name) const { return folder_.read(name); }
+  std::vector<std::string> names() const { return folder_.names(); }
 
-  testing_support::ScratchDir dir_;
+  replacement_folder::Folder folder_;
 };
 
 // Each repair on its line with its place and kind, the answers that change
@@ -209,7 +200,7 @@ TEST_F(FixCommandTest, RefusesWhatItCannotDoSafely) {
                                             "other-name.json", "pipe",   "target.json"};
   const std::vector<std::pair<std::string, std::string>> refused = {
       {"-o " + file + " " + file, "is the file being repaired; --in-place replaces it"},
-      {"-o " + dir_.path().string() + "/./defects.json " + file, "is the file being repaired"},
+      {"-o " + path(".") + "/defects.json " + file, "is the file being repaired"},
       {"-o " + path("other-name.json") + " " + file, "is the file being repaired"},
       {"-o " + path("folder") + " " + file, "folder is not a regular file"},
       {"-o " + path("pipe") + " " + file, "pipe is not a regular file"},

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/command_table.h"
@@ -46,6 +47,21 @@ CommandRun runPcbnames(std::vector<std::string> arguments) {
   std::cout.rdbuf(previousOutput);
   std::cerr.rdbuf(previousErrors);
   return {exitCode, output.str(), errors.str()};
+}
+
+// The same with the system calls failing as failures say.
+CommandRun runFailing(std::vector<injected::Failure> failures, std::vector<std::string> arguments) {
+  const Injection injection(std::move(failures));
+  return runPcbnames(std::move(arguments));
+}
+
+// text with every placeholder in it replaced by path.
+std::string withPath(std::string text, const std::string& placeholder, const std::string& path) {
+  for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos;) {
+    text.replace(at, placeholder.size(), path);
+    at += path.size();
+  }
+  return text;
 }
 
 struct FailureCase {
@@ -94,15 +110,8 @@ TEST(FixFailures, EachStepThatFailsInPlaceIsNamedAndLeavesTheOriginal) {
     Folder folder;
     const std::string file = folder.write("defects.json", kOriginal);
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    CommandRun run{};
-    {
-      const Injection injection(c.failures);
-      run = runPcbnames({"fix", "--in-place", file});
-    }
-    std::string message = c.message;
-    for (std::size_t at = 0; (at = message.find("FILE", at)) != std::string::npos;) {
-      message.replace(at, 4, file);
-    }
+    const CommandRun run = runFailing(c.failures, {"fix", "--in-place", file});
+    const std::string message = withPath(c.message, "FILE", file);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.errors, "pcbnames: cannot replace " + file + ": " + message);
     EXPECT_NE(run.output.find(": 1 repair, 0 left; " + file + " not written\n"), std::string::npos)
@@ -122,11 +131,8 @@ TEST(FixFailures, AFileChangedBetweenReadingAndRenamingIsNotReplaced) {
   const std::string file = folder.write("defects.json", kOriginal);
   const std::string changed = kOriginal + "\n";
   const auto writeMeanwhile = [&] { std::ofstream(file, std::ios::binary) << changed; };
-  CommandRun run{};
-  {
-    const Injection injection({{Call::kCreate, 0, 0, false, writeMeanwhile}});
-    run = runPcbnames({"fix", "--in-place", file});
-  }
+  const CommandRun run =
+      runFailing({{Call::kCreate, 0, 0, false, writeMeanwhile}}, {"fix", "--in-place", file});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.errors, "pcbnames: cannot replace " + file +
                             ": it changed after fix read it; it is as it was\n");
@@ -139,11 +145,7 @@ TEST(FixFailures, AFileChangedBetweenReadingAndRenamingIsNotReplaced) {
 TEST(FixFailures, ARenameDoneButReportedFailedSaysWhereTheOriginalIs) {
   Folder folder;
   const std::string file = folder.write("defects.json", kOriginal);
-  CommandRun run{};
-  {
-    const Injection injection({{Call::kRename, EIO, 0, true}});
-    run = runPcbnames({"fix", "--in-place", file});
-  }
+  const CommandRun run = runFailing({{Call::kRename, EIO, 0, true}}, {"fix", "--in-place", file});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.errors, "pcbnames: cannot replace " + file + ": renaming the temporary file to " +
                             file + " failed: Input/output error; the original is kept as " + file +
@@ -173,13 +175,8 @@ TEST(FixFailures, EachStepThatFailsForOutLeavesWhatWasThere) {
       const std::string file = folder.write("defects.json", kOriginal);
       if (existing) folder.write("out.json", "an earlier repair");
       const std::string out = folder.path("out.json");
-      CommandRun run{};
-      {
-        const Injection injection(c.failures);
-        run = runPcbnames({"fix", "-o", out, file});
-      }
-      std::string message = c.message;
-      if (const auto at = message.find("OUT"); at != std::string::npos) message.replace(at, 3, out);
+      const CommandRun run = runFailing(c.failures, {"fix", "-o", out, file});
+      const std::string message = withPath(c.message, "OUT", out);
       EXPECT_EQ(run.exitCode, 2);
       EXPECT_EQ(run.errors, "pcbnames: cannot write " + out + ": " + message);
       EXPECT_EQ(folder.read("defects.json"), kOriginal);

@@ -11,26 +11,18 @@
 namespace pcbnames {
 namespace {
 
-// The encodings that fix converts, each in one byte order, by the names that
-// --from-encoding takes.
+// The encodings that fix converts, each in one byte order.
 constexpr SourceEncoding kConvertible[] = {SourceEncoding::kUtf16Le, SourceEncoding::kUtf16Be,
                                            SourceEncoding::kUtf32Le, SourceEncoding::kUtf32Be,
                                            SourceEncoding::kGb18030};
 
+// The name of encoding as --from-encoding takes it: "utf-16le", "gb18030".
 std::string optionName(SourceEncoding encoding) {
-  switch (encoding) {
-    case SourceEncoding::kUtf16Le:
-      return "utf-16le";
-    case SourceEncoding::kUtf16Be:
-      return "utf-16be";
-    case SourceEncoding::kUtf32Le:
-      return "utf-32le";
-    case SourceEncoding::kUtf32Be:
-      return "utf-32be";
-    default:
-      break;
+  std::string name(encodingName(encoding));
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return "gb18030";
+  return name;
 }
 
 bool readsAsJson(const std::string& text) {
