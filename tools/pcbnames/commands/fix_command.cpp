@@ -165,13 +165,14 @@ class FixCommand final : public Command {
       return !failure;
     }
     const std::string backup = path + backup_;
+    std::error_code error;
+    const bool backupThere = std::filesystem::exists(pathOf(backup), error);
     const auto failure = replaceInPlace(path, read, repaired, backup_);
     if (!failure) return true;
-    // A backup stays only where the rename was reported failed and the
-    // original is no longer under its name; the name was free before.
-    std::error_code error;
-    const bool kept =
-        failure->step == WritingStep::kRename && std::filesystem::exists(pathOf(backup), error);
+    // A backup made stays only where the rename was reported failed and the
+    // original is no longer under its name.
+    const bool kept = failure->step == WritingStep::kRename && !backupThere &&
+                      std::filesystem::exists(pathOf(backup), error);
     messages::notWritten(path, *failure, &backup, kept);
     return false;
   }
