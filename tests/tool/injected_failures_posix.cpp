@@ -62,7 +62,11 @@ Injection::~Injection() {
 using injected::Call;
 using injected::failureFor;
 
+// The wrappers are seen from the whole program: in a sanitizer's build the
+// linker matches the calls of shared libraries (libJornalix's write) with
+// them too, which it refuses for hidden symbols.
 extern "C" {
+#pragma GCC visibility push(default)
 
 int __real_open(const char* path, int flags, ...);
 int __real_fchown(int descriptor, uid_t owner, gid_t group);
@@ -156,4 +160,5 @@ int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char*
   return __real_renameat2(fromFolder, from, toFolder, to, flags);
 }
 
+#pragma GCC visibility pop
 }  // extern "C"
