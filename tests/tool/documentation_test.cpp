@@ -150,7 +150,10 @@ TEST(ManualPage, KeepsInStepWithEveryCommandsHelp) {
 
     const std::string commandHelp = help(name);
     for (const std::string& option : offered) {
-      EXPECT_NE(commandHelp.find("  " + option), std::string::npos) << option;
+      // A short name, where there is one, comes first: "  -o,--output".
+      EXPECT_TRUE(commandHelp.find("  " + option) != std::string::npos ||
+                  commandHelp.find("," + option) != std::string::npos)
+          << option;
       std::string entry = entryAfter(options, ".B " + option);
       if (entry.empty()) {
         for (const std::string& text : options) {

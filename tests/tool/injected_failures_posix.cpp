@@ -36,10 +36,13 @@ const Failure* failureFor(Call call) {
   return nullptr;
 }
 
-// Makes the call where the failure says so, and reports the failure.
-template <typename Result, typename Doing>
-Result fail(const Failure& failure, Doing doing) {
-  if (failure.done) doing();
+// Lets what happens meanwhile happen, then makes the call where the failure
+// has no error or says that the call is done, and reports the failure.
+template <typename Result, typename Making>
+Result meet(const Failure& failure, Making making) {
+  if (failure.meanwhile) failure.meanwhile();
+  if (failure.error == 0) return making();
+  if (failure.done) making();
   errno = failure.error;
   return static_cast<Result>(-1);
 }
@@ -59,7 +62,11 @@ Injection::~Injection() {
 using injected::Call;
 using injected::failureFor;
 
+// The wrappers are seen from the whole program: in a sanitizer's build the
+// linker matches the calls of shared libraries (libJornalix's write) with
+// them too, which it refuses for hidden symbols.
 extern "C" {
+#pragma GCC visibility push(default)
 
 int __real_open(const char* path, int flags, ...);
 int __real_fchown(int descriptor, uid_t owner, gid_t group);
@@ -81,7 +88,7 @@ int __wrap_open(const char* path, int flags, ...) {
     mode = va_arg(arguments, int);
     va_end(arguments);
     if (const auto* failure = failureFor(Call::kCreate)) {
-      return injected::fail<int>(*failure, [] {});
+      return injected::meet<int>(*failure, [&] { return __real_open(path, flags, mode); });
     }
   }
   return __real_open(path, flags, mode);
@@ -89,21 +96,21 @@ int __wrap_open(const char* path, int flags, ...) {
 
 int __wrap_fchown(int descriptor, uid_t owner, gid_t group) {
   if (const auto* failure = failureFor(Call::kFchown)) {
-    return injected::fail<int>(*failure, [&] { __real_fchown(descriptor, owner, group); });
+    return injected::meet<int>(*failure, [&] { return __real_fchown(descriptor, owner, group); });
   }
   return __real_fchown(descriptor, owner, group);
 }
 
 int __wrap_fchmod(int descriptor, mode_t mode) {
   if (const auto* failure = failureFor(Call::kFchmod)) {
-    return injected::fail<int>(*failure, [&] { __real_fchmod(descriptor, mode); });
+    return injected::meet<int>(*failure, [&] { return __real_fchmod(descriptor, mode); });
   }
   return __real_fchmod(descriptor, mode);
 }
 
 ssize_t __wrap_write(int descriptor, const void* bytes, size_t size) {
   if (const auto* failure = failureFor(Call::kWrite)) {
-    return injected::fail<ssize_t>(*failure, [&] { __real_write(descriptor, bytes, size); });
+    return injected::meet<ssize_t>(*failure, [&] { return __real_write(descriptor, bytes, size); });
   }
   if (injected::armed().shortWrites && size > 3) size = 3;
   return __real_write(descriptor, bytes, size);
@@ -111,35 +118,35 @@ ssize_t __wrap_write(int descriptor, const void* bytes, size_t size) {
 
 int __wrap_fsync(int descriptor) {
   if (const auto* failure = failureFor(Call::kFsync)) {
-    return injected::fail<int>(*failure, [&] { __real_fsync(descriptor); });
+    return injected::meet<int>(*failure, [&] { return __real_fsync(descriptor); });
   }
   return __real_fsync(descriptor);
 }
 
 int __wrap_close(int descriptor) {
   if (const auto* failure = failureFor(Call::kClose)) {
-    return injected::fail<int>(*failure, [&] { __real_close(descriptor); });
+    return injected::meet<int>(*failure, [&] { return __real_close(descriptor); });
   }
   return __real_close(descriptor);
 }
 
 ssize_t __wrap_read(int descriptor, void* bytes, size_t size) {
   if (const auto* failure = failureFor(Call::kRead)) {
-    return injected::fail<ssize_t>(*failure, [&] { __real_read(descriptor, bytes, size); });
+    return injected::meet<ssize_t>(*failure, [&] { return __real_read(descriptor, bytes, size); });
   }
   return __real_read(descriptor, bytes, size);
 }
 
 int __wrap_link(const char* existing, const char* link) {
   if (const auto* failure = failureFor(Call::kLink)) {
-    return injected::fail<int>(*failure, [&] { __real_link(existing, link); });
+    return injected::meet<int>(*failure, [&] { return __real_link(existing, link); });
   }
   return __real_link(existing, link);
 }
 
 int __wrap_rename(const char* from, const char* to) {
   if (const auto* failure = failureFor(Call::kRename)) {
-    return injected::fail<int>(*failure, [&] { __real_rename(from, to); });
+    return injected::meet<int>(*failure, [&] { return __real_rename(from, to); });
   }
   return __real_rename(from, to);
 }
@@ -147,10 +154,11 @@ int __wrap_rename(const char* from, const char* to) {
 int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char* to,
                      unsigned flags) {
   if (const auto* failure = failureFor(Call::kRenameNoReplace)) {
-    return injected::fail<int>(*failure,
-                               [&] { __real_renameat2(fromFolder, from, toFolder, to, flags); });
+    return injected::meet<int>(
+        *failure, [&] { return __real_renameat2(fromFolder, from, toFolder, to, flags); });
   }
   return __real_renameat2(fromFolder, from, toFolder, to, flags);
 }
 
+#pragma GCC visibility pop
 }  // extern "C"

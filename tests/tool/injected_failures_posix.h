@@ -7,6 +7,7 @@
 #ifndef PCBNAMES_TESTS_INJECTED_FAILURES_POSIX_H
 #define PCBNAMES_TESTS_INJECTED_FAILURES_POSIX_H
 
+#include <functional>
 #include <vector>
 
 namespace injected {
@@ -26,9 +27,12 @@ enum class Call {
 
 struct Failure {
   Call call;
-  int error;          // the errno that the call fails with
+  int error;          // the errno that the call fails with; 0: it goes through
   int skip = 0;       // calls of that kind that go through first
   bool done = false;  // the call is made, then reported failed
+  // What happens meanwhile, just before the call, such as another program
+  // writing the file.
+  std::function<void()> meanwhile = nullptr;
 };
 
 // Arms the failures for the scope of the object. With shortWrites, each write

@@ -1,10 +1,12 @@
 // pcbnames diff: on pairs of files that cover every kind of change and the
 // edits that change no answer, the command reports exactly the codes whose
-// answers of the library differ, with the library's own answers.
+// answers of the library differ, with the library's own answers; and so does
+// fix, for the answers that its repairs change.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -224,6 +226,65 @@ bool throwsOnEveryLookup(const Outcome& outcome) {
   return outcome.thrown == Thrown::kParseError || outcome.thrown == Thrown::kOutOfRange;
 }
 
+// What a report of diff --json (or the diff of fix --json) gives, checked
+// against two calls of the library per code on the files before and after:
+// every code reported differs, with the library's answers, and every code of
+// codes that differs is reported. Gives the category of each code reported
+// and the sides reported as throwing on every lookup.
+struct Reported {
+  std::map<std::int32_t, std::string> categories;
+  std::vector<std::string> throwingSides;
+};
+
+Reported expectTheLibrarysAnswers(const nlohmann::json& report, const std::string& before,
+                                  const std::string& after, const std::set<std::int32_t>& codes) {
+  Reported reported;
+  const Outcome oldFile = libraryAnswer(before, 0);
+  const Outcome newFile = libraryAnswer(after, 0);
+  std::map<std::int32_t, std::pair<Outcome, Outcome>> differing;
+  if (!throwsOnEveryLookup(oldFile) && !throwsOnEveryLookup(newFile)) {
+    for (const std::int32_t code : codes) {
+      const Outcome was = libraryAnswer(before, code);
+      const Outcome is = libraryAnswer(after, code);
+      if (!(was == is)) differing.emplace(code, std::make_pair(was, is));
+    }
+  }
+  for (const auto& change : report["changes"]) {
+    const std::int32_t code = change["code"];
+    reported.categories[code] = change["category"];
+    const auto found = differing.find(code);
+    EXPECT_NE(found, differing.end()) << "code " << code << " reported, answers equal";
+    if (found == differing.end()) continue;
+    expectAnswer(change["old"], found->second.first, "old, code " + std::to_string(code));
+    expectAnswer(change["new"], found->second.second, "new, code " + std::to_string(code));
+  }
+  EXPECT_EQ(reported.categories.size(), differing.size()) << report.dump();
+
+  for (const auto& file : report["files"]) {
+    reported.throwingSides.push_back(file["side"]);
+    const Outcome& library = file["side"] == "old" ? oldFile : newFile;
+    EXPECT_EQ(file["exception"]["message"], library.what);
+    EXPECT_EQ(file["exception"]["kind"], kindName(library.thrown));
+    EXPECT_EQ(file["file"], file["side"] == "old" ? before : after);
+  }
+  std::vector<std::string> throwing;
+  if (!(oldFile == newFile)) {
+    if (throwsOnEveryLookup(oldFile)) throwing.emplace_back("old");
+    if (throwsOnEveryLookup(newFile)) throwing.emplace_back("new");
+  }
+  EXPECT_EQ(reported.throwingSides, throwing) << report.dump();
+  return reported;
+}
+
+// Every code named by either file.
+std::set<std::int32_t> codesOf(const std::string& before, const std::string& after) {
+  std::set<std::int32_t> codes;
+  for (const std::string* bytes : {&before, &after}) {
+    for (const auto& item : pcbnames::analyse(*bytes).entries) codes.insert(item.first);
+  }
+  return codes;
+}
+
 class DiffCaseTest : public ::testing::TestWithParam<DiffCase> {
  protected:
   testing_support::ScratchDir dir_;
@@ -236,56 +297,17 @@ TEST_P(DiffCaseTest, ReportsExactlyTheCodesWhoseLibraryAnswersDiffer) {
   const std::string before = dir_.write("old.json", c.before);
   const std::string after = dir_.write("new.json", c.after);
   const std::vector<std::int32_t> asked = {0, -1, 4, 2147483647};
-  std::set<std::int32_t> codes(asked.begin(), asked.end());
-  for (const std::string* bytes : {&c.before, &c.after}) {
-    for (const auto& item : pcbnames::analyse(*bytes).entries) codes.insert(item.first);
-  }
+  std::set<std::int32_t> codes = codesOf(c.before, c.after);
+  codes.insert(asked.begin(), asked.end());
   std::string options;
   for (const std::int32_t code : asked) options += " --code " + std::to_string(code);
 
   const CommandRun run = runPcbnames("diff --json" + options + " " + before + " " + after);
-  const nlohmann::json report = nlohmann::json::parse(run.output);
-
-  const Outcome oldFile = libraryAnswer(before, 0);
-  const Outcome newFile = libraryAnswer(after, 0);
-  std::map<std::int32_t, std::pair<Outcome, Outcome>> differing;
-  if (!throwsOnEveryLookup(oldFile) && !throwsOnEveryLookup(newFile)) {
-    for (const std::int32_t code : codes) {
-      const Outcome was = libraryAnswer(before, code);
-      const Outcome is = libraryAnswer(after, code);
-      if (!(was == is)) differing.emplace(code, std::make_pair(was, is));
-    }
-  }
-
-  std::map<std::int32_t, std::string> reported;
-  for (const auto& change : report["changes"]) {
-    const std::int32_t code = change["code"];
-    reported[code] = change["category"];
-    const auto found = differing.find(code);
-    ASSERT_NE(found, differing.end()) << "code " << code << " reported, answers equal";
-    expectAnswer(change["old"], found->second.first, "old, code " + std::to_string(code));
-    expectAnswer(change["new"], found->second.second, "new, code " + std::to_string(code));
-  }
-  EXPECT_EQ(reported.size(), differing.size()) << run.output;
-  EXPECT_EQ(reported, c.categories) << run.output;
-
-  std::vector<std::string> sides;
-  for (const auto& file : report["files"]) {
-    sides.push_back(file["side"]);
-    const Outcome& library = file["side"] == "old" ? oldFile : newFile;
-    EXPECT_EQ(file["exception"]["message"], library.what);
-    EXPECT_EQ(file["exception"]["kind"], kindName(library.thrown));
-    EXPECT_EQ(file["file"], file["side"] == "old" ? before : after);
-  }
-  std::vector<std::string> throwing;
-  if (!(oldFile == newFile)) {
-    if (throwsOnEveryLookup(oldFile)) throwing.emplace_back("old");
-    if (throwsOnEveryLookup(newFile)) throwing.emplace_back("new");
-  }
-  EXPECT_EQ(sides, throwing) << run.output;
-  EXPECT_EQ(sides, c.throwingFiles) << run.output;
-
-  const bool differs = !differing.empty() || !sides.empty();
+  const Reported reported =
+      expectTheLibrarysAnswers(nlohmann::json::parse(run.output), before, after, codes);
+  EXPECT_EQ(reported.categories, c.categories) << run.output;
+  EXPECT_EQ(reported.throwingSides, c.throwingFiles) << run.output;
+  const bool differs = !reported.categories.empty() || !reported.throwingSides.empty();
   EXPECT_EQ(run.exitCode, differs ? 1 : 0) << run.output;
 }
 
@@ -326,6 +348,36 @@ INSTANTIATE_TEST_SUITE_P(Pairs, DiffCaseTest, ::testing::ValuesIn(diffCases()),
                          [](const testing::TestParamInfo<DiffCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// fix shows the answers that its repairs change as diff shows them, from
+// the library's own lookups: on every fixture and every file of the pairs
+// above, what it reports is what two calls of the library give on the file
+// and on the file it wrote.
+TEST(FixCommand, TheAnswersShownAreTheLibrarysOnBothFiles) {
+  std::vector<std::string> files;
+  for (const auto& fixture : std::filesystem::directory_iterator(PCBNAMES_FIXTURES)) {
+    files.push_back(testing_support::readBytes(fixture.path().string()));
+  }
+  for (const DiffCase& c : diffCases()) {
+    files.push_back(c.before);
+    files.push_back(c.after);
+  }
+  files.push_back("\xFF\xFE{\0\"\0\x30\0\x33\0\"\0:\0{\0\"\0C\0N\0\"\0:\0\"\0x\0\"\0}\0}\0");
+  std::size_t repaired = 0;
+  for (const std::string& bytes : files) {
+    testing_support::ScratchDir dir;
+    const std::string before = dir.write("old.json", bytes);
+    const std::string after = (dir.path() / "new.json").string();
+    const CommandRun run = runPcbnames("fix --json -o " + after + " " + before);
+    const nlohmann::json report = nlohmann::json::parse(run.output);
+    if (!report["written"]) continue;
+    ++repaired;
+    SCOPED_TRACE(bytes);
+    expectTheLibrarysAnswers(report["diff"], before, after,
+                             codesOf(bytes, testing_support::readBytes(after)));
+  }
+  EXPECT_GE(repaired, 10u);
+}
 
 // A file that cannot be opened is trouble, on either side, in check's words;
 // nothing goes to standard output.

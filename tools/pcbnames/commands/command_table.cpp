@@ -13,10 +13,12 @@ std::unique_ptr<Command> defectCommand();
 std::unique_ptr<Command> checkCommand();
 std::unique_ptr<Command> listCommand();
 std::unique_ptr<Command> diffCommand();
+std::unique_ptr<Command> fixCommand();
 
 std::vector<std::unique_ptr<Command>> commandTable() {
   std::vector<std::unique_ptr<Command>> table;
-  for (const auto make : {statusCommand, defectCommand, checkCommand, listCommand, diffCommand}) {
+  for (const auto make :
+       {statusCommand, defectCommand, checkCommand, listCommand, diffCommand, fixCommand}) {
     table.push_back(make());
   }
   return table;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/code_arguments.h"
@@ -84,12 +85,12 @@ class DefectCommand final : public Command {
   // The answers from standard input's bytes.
   std::optional<Answers> standardInputAnswers(const std::vector<std::int32_t>& codes) const {
     ReadError error;
-    const auto text = readStandardInput(error);
+    auto text = readStandardInput(error);
     if (!text) {
       messages::cannotRead(config_, error);
       return std::nullopt;
     }
-    const pcbtrans::ConfigBytes bytes = pcbtrans::ConfigBytes::ofText(text->recordedBytes());
+    const pcbtrans::ConfigBytes bytes = pcbtrans::ConfigBytes::ofText(std::move(text->bytes));
     return Answers(bytes, codes);
   }
 

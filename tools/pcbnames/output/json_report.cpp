@@ -240,4 +240,67 @@ void JsonReport::endDiff(const DiffSummary& summary) {
   json_.endObject();
 }
 
+void JsonReport::optionalString(const char* name, const std::optional<std::string>& text) {
+  json_.key(name);
+  if (text) {
+    json_.string(*text);
+  } else {
+    json_.null();
+  }
+}
+
+// A repair, as a finding of check: its kind, place, code, member and
+// message, and what a rename or re-encoding turned what into.
+void JsonReport::repair(const Repair& repair) {
+  json_.beginObject();
+  if (repair.code) {
+    json_.key("code");
+    json_.number(*repair.code);
+  }
+  if (repair.placed) count("column", repair.at.column);
+  if (repair.from) optionalString("from", repair.from);
+  json_.key("kind");
+  json_.string(infoOf(repair.kind).name);
+  if (repair.placed) count("line", repair.at.line);
+  if (repair.member) optionalString("member", repair.member);
+  json_.key("message");
+  json_.string(repair.message);
+  if (repair.to) optionalString("to", repair.to);
+  json_.endObject();
+}
+
+// The repairs made, or those left.
+void JsonReport::repairs(const char* name, const std::vector<Repair>& all, bool fixed) {
+  json_.key(name);
+  json_.beginArray();
+  for (const Repair& item : all) {
+    if (item.fixed == fixed) repair(item);
+  }
+  json_.endArray();
+}
+
+void JsonReport::fixed(const FixOutcome& outcome) {
+  json_.beginObject();
+  if (outcome.backup) optionalString("backup", outcome.backup);
+  json_.key("diff");
+  if (outcome.changed) {
+    beginDiff(*outcome.before, *outcome.after);
+    for (const AnswerChange& change : outcome.changes) {
+      this->change(change.code, change.kind, change.was, change.is, change.unseen, nullptr);
+    }
+    endDiff(outcome.diff);
+  } else {
+    json_.null();
+  }
+  json_.key("dry_run");
+  json_.boolean(outcome.dryRun);
+  file("file", outcome.file);
+  repairs("left", outcome.repairs, false);
+  optionalString("output", outcome.output);
+  repairs("repairs", outcome.repairs, true);
+  json_.key("written");
+  json_.boolean(outcome.written);
+  json_.endObject();
+}
+
 }  // namespace pcbnames

@@ -1,4 +1,4 @@
-// The JSON form of the output of check, list and diff, written as it is
+// The JSON form of the output of check, list, diff and fix, written as it is
 // produced, with names exactly as configured: one object per file, or one
 // object whose "files" array holds them.
 #ifndef PCBNAMES_OUTPUT_JSON_REPORT_H
@@ -35,6 +35,8 @@ class JsonReport final : public Report {
               const UnseenDifference& unseen, const std::vector<SideFinding>* findings) override;
   void endDiff(const DiffSummary& summary) override;
 
+  void fixed(const FixOutcome& outcome) override;
+
  private:
   void count(const char* name, std::size_t value);
   void place(Position at);
@@ -42,6 +44,9 @@ class JsonReport final : public Report {
   void findingMembers(const Finding& finding, const DiffSide* side);
   void exception(const Answer& answer);
   void answer(const Answer& answer);
+  void repair(const Repair& repair);
+  void repairs(const char* name, const std::vector<Repair>& all, bool fixed);
+  void optionalString(const char* name, const std::optional<std::string>& text);
 
   JsonWriter json_;
   const DiffSide* before_ = nullptr;

@@ -62,6 +62,11 @@ void JsonWriter::number(std::int64_t value) {
   out_ << value;
 }
 
+void JsonWriter::boolean(bool value) {
+  element();
+  out_ << (value ? "true" : "false");
+}
+
 void JsonWriter::null() {
   element();
   out_ << "null";

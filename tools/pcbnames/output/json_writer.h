@@ -28,6 +28,7 @@ class JsonWriter {
   // dump with the replacing error handler gives it.
   void string(std::string_view text);
   void number(std::int64_t value);
+  void boolean(bool value);
   void null();
 
  private:

@@ -5,6 +5,7 @@
 #include "output/display.h"
 #include "output/reasons.h"
 #include "output/text_report.h"
+#include "reencoding/encoding_names.h"
 
 namespace pcbnames {
 namespace messages {
@@ -12,6 +13,29 @@ namespace {
 
 std::ostream& message() {
   return std::cerr << "pcbnames: ";
+}
+
+// The step of writing a repaired file that failed, in words.
+std::string stepOf(WritingStep step, const std::string& path, const std::string* backup) {
+  switch (step) {
+    case WritingStep::kCreateTemporary:
+      return "creating a temporary file beside it";
+    case WritingStep::kCopyPermissions:
+      return "giving the temporary file the permissions of the file it replaces";
+    case WritingStep::kWriteTemporary:
+      return "writing the temporary file";
+    case WritingStep::kFlushTemporary:
+      return "putting the temporary file on the disk";
+    case WritingStep::kReadOriginal:
+      return "reading " + shownPath(path) + " again, to see that it is unchanged";
+    case WritingStep::kOriginalChanged:
+      return "comparing it with what fix read";
+    case WritingStep::kBackup:
+      return "keeping the original as " + shownPath(backup != nullptr ? *backup : path);
+    case WritingStep::kRename:
+      break;
+  }
+  return "renaming the temporary file to " + shownPath(path);
 }
 
 }  // namespace
@@ -36,6 +60,75 @@ void codeThrew(const std::string& path, std::int32_t code, const std::string& wh
 
 void finding(const std::string& path, const Finding& finding) {
   message() << placeIn(path, finding.at) << ": " << findingText(finding) << '\n';
+}
+
+void notReplaceable(const std::string& path) {
+  message() << "cannot replace " << shownPath(path)
+            << " in place: it is not a regular file; -o OUT writes the repaired file\n";
+}
+
+void notWritten(const std::string& path, const WritingFailure& failure, const std::string* backup,
+                bool kept) {
+  const std::string shown = shownPath(path);
+  message() << (backup != nullptr ? "cannot replace " : "cannot write ") << shown << ": ";
+  if (failure.step == WritingStep::kOriginalChanged) {
+    std::cerr << "it changed after fix read it";
+  } else if (failure.step == WritingStep::kBackup && failure.reason == std::errc::file_exists) {
+    std::cerr << "its backup name " << shownPath(*backup)
+              << " is taken (by an earlier backup?); move that away, or choose another --backup";
+  } else {
+    std::cerr << stepOf(failure.step, path, backup) << " failed: " << reasonText(failure.reason);
+  }
+  if (kept) {
+    std::cerr << "; the original is kept as " << shownPath(*backup) << '\n';
+  } else {
+    std::cerr << (backup != nullptr ? "; it is as it was\n" : "; nothing was written\n");
+  }
+}
+
+void repairWouldNotHold(const std::string& path, const Finding& finding) {
+  message() << "internal error: a repair of " << shownPath(path)
+            << " would not hold, as check still finds: "
+            << (finding.placed ? placeIn(path, finding.at) : shownPath(path)) << ": "
+            << findingText(finding) << "; nothing was written\n";
+}
+
+std::string outputIsTheFile(const std::string& output) {
+  return shownPath(output) + " is the file being repaired; --in-place replaces it, with a backup";
+}
+
+std::string targetIsALink(const std::string& path) {
+  return shownPath(path) +
+         " is a symbolic link: fix would replace the link, not the file it names; name that file";
+}
+
+std::string targetNotAFile(const std::string& path) {
+  return shownPath(path) +
+         " is not a regular file; fix writes a new file, or replaces a regular one";
+}
+
+std::string unknownEncoding(const std::string& name) {
+  std::string text = pcbnames::quoted(name) + " is no encoding that fix converts; it takes ";
+  const auto names = acceptedEncodingNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += std::string(i == 0                  ? ""
+                        : i + 1 == names.size() ? " and "
+                                                : ", ") +
+            std::string(names[i]);
+  }
+  return text;
+}
+
+std::string outputAndInPlace() {
+  return "--output excludes --in-place: the repaired file goes to OUT or replaces CONFIG, not both";
+}
+
+std::string backupWithoutInPlace() {
+  return "--backup needs --in-place: only a file replaced in place keeps a backup";
+}
+
+std::string emptyBackupSuffix() {
+  return "the backup's suffix is empty: the backup would take the file's own name";
 }
 
 std::string notAnInteger(const std::string& text) {

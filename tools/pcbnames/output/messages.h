@@ -11,6 +11,7 @@
 
 #include "findings/finding.h"
 #include "reading/config_reader.h"
+#include "writing/file_replacement.h"
 
 namespace pcbnames {
 namespace messages {
@@ -25,6 +26,14 @@ void codeThrew(const std::string& path, std::int32_t code, const std::string& wh
 // A finding that makes a command fail, as check shows it.
 void finding(const std::string& path, const Finding& finding);
 
+// fix: a file that cannot be replaced in place, a repaired file not
+// written (backup is the original's backup name, for --in-place; kept says
+// whether the backup stays), and a repair that would not hold.
+void notReplaceable(const std::string& path);
+void notWritten(const std::string& path, const WritingFailure& failure, const std::string* backup,
+                bool kept);
+void repairWouldNotHold(const std::string& path, const Finding& finding);
+
 // Usage errors: what is wrong, for command (empty for the program itself),
 // with its usage line and the way to its help.
 std::string notAnInteger(const std::string& text);
@@ -33,6 +42,13 @@ std::string commandNeeded(const std::vector<std::string>& commands);
 void usageError(const std::string& command, const std::string& fault, const std::string& usage);
 void unknownCommand(const std::string& word, const std::vector<std::string>& commands);
 void argumentNotUnicode();
+std::string outputIsTheFile(const std::string& output);
+std::string targetIsALink(const std::string& path);
+std::string targetNotAFile(const std::string& path);
+std::string unknownEncoding(const std::string& name);
+std::string outputAndInPlace();
+std::string backupWithoutInPlace();
+std::string emptyBackupSuffix();
 
 // Standard output that could not be written, with the errno of the failure.
 void outputLost(int error);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "reading/answers.h"
 #include "reading/config_reader.h"
 #include "reading/located_reader.h"
+#include "repairs/repair.h"
 
 namespace pcbnames {
 
@@ -65,9 +67,38 @@ struct UnseenDifference {
   bool chinese = false;
 };
 
+// A code whose answers differ, with the kind of change from was to is, and
+// in which languages its names differ only in what a screen does not show.
+struct AnswerChange {
+  std::int32_t code;
+  const char* kind;
+  Answer was;
+  Answer is;
+  UnseenDifference unseen;
+};
+
 struct DiffSummary {
   std::map<std::string, std::size_t> counts;  // by kind of change, every kind
   std::vector<ThrowingFile> throwing;
+};
+
+// What fix did with a file: its repairs, and where something was repaired the
+// answers that change, as diff compares them, and what was written.
+struct FixOutcome {
+  std::string file;
+  std::vector<Repair> repairs;  // the file's encoding first, then in file order
+  bool changed = false;         // something was repaired
+  // The answers of the file and of the repaired one, where changed.
+  const DiffSide* before = nullptr;
+  const DiffSide* after = nullptr;
+  std::vector<AnswerChange> changes;
+  DiffSummary diff;
+  // Where the repaired file goes (-o OUT, or the file itself with
+  // --in-place), and the original's backup; nothing without either.
+  std::optional<std::string> output;
+  std::optional<std::string> backup;
+  bool dryRun = false;
+  bool written = false;
 };
 
 class Report {
@@ -109,6 +140,10 @@ class Report {
   virtual void change(std::int32_t code, const char* kind, const Answer& was, const Answer& is,
                       const UnseenDifference& unseen, const std::vector<SideFinding>* findings) = 0;
   virtual void endDiff(const DiffSummary& summary) = 0;
+
+  // fix: everything at once, once the file is written, so that each form
+  // lays it out in its own order; the answers as diff writes them.
+  virtual void fixed(const FixOutcome& outcome) = 0;
 };
 
 }  // namespace pcbnames

@@ -16,6 +16,11 @@ std::string findingText(const Finding& finding) {
          finding.kindName() + "]";
 }
 
+std::string repairText(const Repair& repair) {
+  return std::string(repair.fixed ? "fixed: " : "left: ") + repair.message + " [" +
+         infoOf(repair.kind).name + "]";
+}
+
 std::string placeIn(const std::string& file, Position at) {
   return shownPath(file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
@@ -134,6 +139,45 @@ void TextReport::endDiff(const DiffSummary& summary) {
       separator = ", ";
     }
     out_ << ")\n";
+  }
+}
+
+// Each repair on its line, the answers that change as diff prints them, and
+// what became of the file.
+void TextReport::fixed(const FixOutcome& outcome) {
+  const std::string file = shownPath(outcome.file);
+  std::size_t made = 0;
+  for (const Repair& repair : outcome.repairs) {
+    out_ << (repair.placed ? placeIn(outcome.file, repair.at) : file) << ": " << repairText(repair)
+         << '\n';
+    if (repair.fixed) ++made;
+  }
+  if (outcome.repairs.empty()) {
+    out_ << file << ": nothing to repair\n";
+    return;
+  }
+  if (outcome.changed) {
+    beginDiff(*outcome.before, *outcome.after);
+    for (const AnswerChange& change : outcome.changes) {
+      this->change(change.code, change.kind, change.was, change.is, change.unseen, nullptr);
+    }
+    endDiff(outcome.diff);
+  }
+  const std::size_t left = outcome.repairs.size() - made;
+  out_ << file << ": " << made << plural(made, " repair, ", " repairs, ") << left << " left; ";
+  if (!outcome.changed) {
+    out_ << "nothing written\n";
+  } else if (outcome.written) {
+    out_ << (outcome.backup ? shownPath(*outcome.output) + " replaced, the original kept as " +
+                                  shownPath(*outcome.backup)
+                            : "written to " + shownPath(*outcome.output))
+         << '\n';
+  } else if (!outcome.output) {
+    out_ << "nothing written (-o OUT or --in-place writes it)\n";
+  } else if (outcome.dryRun) {
+    out_ << "dry run, " << shownPath(*outcome.output) << " not written\n";
+  } else {
+    out_ << shownPath(*outcome.output) << " not written\n";
   }
 }
 

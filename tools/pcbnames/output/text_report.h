@@ -16,6 +16,10 @@ namespace pcbnames {
 // "severity: message [kind]", as a finding's line ends after its place.
 std::string findingText(const Finding& finding);
 
+// "fixed: message [kind]" or "left: ...", as a repair's line ends after its
+// place.
+std::string repairText(const Repair& repair);
+
 // "file:line:column", a place that editors take.
 std::string placeIn(const std::string& file, Position at);
 
@@ -44,6 +48,8 @@ class TextReport final : public Report {
   void change(std::int32_t code, const char* kind, const Answer& was, const Answer& is,
               const UnseenDifference& unseen, const std::vector<SideFinding>* findings) override;
   void endDiff(const DiffSummary& summary) override;
+
+  void fixed(const FixOutcome& outcome) override;
 
  private:
   void answers(const Answer& was, const Answer& is, const UnseenDifference& unseen);

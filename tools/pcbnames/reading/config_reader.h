@@ -34,9 +34,6 @@ struct ConfigText {
   // How many of them the JSON library read: the bytes every lookup reads.
   std::size_t recorded = 0;
   std::optional<JsonFailure> failure;
-
-  // The bytes that lookups read, for the library's answers.
-  std::string_view recordedBytes() const { return std::string_view(bytes).substr(0, recorded); }
 };
 
 // Reads input as the library does, with the JSON library's parse_error and

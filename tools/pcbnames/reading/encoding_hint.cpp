@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <utility>
 
 #include "text/utf8.h"
 
@@ -233,44 +234,68 @@ bool looksLikeGbk(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> encodingHint(std::string_view start, std::string_view jsonMessage) {
-  const auto hint = [](const std::string& what) { return "the file is " + what + kSaveAsUtf8; };
-  if (startsWith(start, std::string_view("\xFF\xFE\0\0", 4))) {
-    return hint("UTF-32 little-endian, with a byte-order mark");
-  }
-  if (startsWith(start, std::string_view("\0\0\xFE\xFF", 4))) {
-    return hint("UTF-32 big-endian, with a byte-order mark");
-  }
-  if (startsWith(start, "\xFF\xFE")) return hint("UTF-16 little-endian, with a byte-order mark");
-  if (startsWith(start, "\xFE\xFF")) return hint("UTF-16 big-endian, with a byte-order mark");
+std::optional<EncodingGuess> guessEncoding(std::string_view start, std::string_view jsonMessage) {
+  using Form = EncodingGuess::Form;
+  const auto marked = [](Form form) { return EncodingGuess{form, true, {}}; };
+  const auto unmarked = [](Form form) { return EncodingGuess{form, false, {}}; };
+  if (startsWith(start, std::string_view("\xFF\xFE\0\0", 4))) return marked(Form::kUtf32Le);
+  if (startsWith(start, std::string_view("\0\0\xFE\xFF", 4))) return marked(Form::kUtf32Be);
+  if (startsWith(start, "\xFF\xFE")) return marked(Form::kUtf16Le);
+  if (startsWith(start, "\xFE\xFF")) return marked(Form::kUtf16Be);
   switch (utf32Order(start)) {
     case 'L':
-      return hint("UTF-32 little-endian, without a byte-order mark");
+      return unmarked(Form::kUtf32Le);
     case 'B':
-      return hint("UTF-32 big-endian, without a byte-order mark");
+      return unmarked(Form::kUtf32Be);
     default:
       break;
   }
   switch (utf16Order(start)) {
     case 'L':
-      return hint("UTF-16 little-endian, without a byte-order mark");
+      return unmarked(Form::kUtf16Le);
     case 'B':
-      return hint("UTF-16 big-endian, without a byte-order mark");
+      return unmarked(Form::kUtf16Be);
     default:
       break;
   }
   if (jsonMessage.find("ill-formed UTF-8 byte") == std::string_view::npos) return std::nullopt;
-  if (const auto stray = strayBytes(start)) {
-    return "the file is UTF-8 but for " + *stray +
-           "; retype what is there in UTF-8 rather than convert the file";
+  if (auto stray = strayBytes(start)) {
+    return EncodingGuess{Form::kUtf8WithStrayBytes, false, std::move(*stray)};
   }
   // GBK only where the bytes are GBK's and the statistics of Chinese text
   // make them far more likely GBK than Big5, Shift-JIS, EUC-KR or a Western
   // code page; a file too short to tell is only not UTF-8.
   const std::string_view whole = withoutCutSequence(start);
-  if (looksLikeGbk(whole) && detectedCharset(whole) == "GB18030") {
-    return "the file seems to be in the ANSI code page GBK (GB18030), not UTF-8" +
-           std::string(kSaveAsUtf8);
+  if (looksLikeGbk(whole) && detectedCharset(whole) == "GB18030") return unmarked(Form::kGbk);
+  return unmarked(Form::kNotUtf8);
+}
+
+std::optional<std::string> encodingHint(std::string_view start, std::string_view jsonMessage) {
+  using Form = EncodingGuess::Form;
+  const auto guess = guessEncoding(start, jsonMessage);
+  if (!guess) return std::nullopt;
+  const auto unicode = [&guess](const char* form) {
+    return std::string("the file is ") + form +
+           (guess->byteOrderMark ? ", with a byte-order mark" : ", without a byte-order mark") +
+           kSaveAsUtf8;
+  };
+  switch (guess->form) {
+    case Form::kUtf32Le:
+      return unicode("UTF-32 little-endian");
+    case Form::kUtf32Be:
+      return unicode("UTF-32 big-endian");
+    case Form::kUtf16Le:
+      return unicode("UTF-16 little-endian");
+    case Form::kUtf16Be:
+      return unicode("UTF-16 big-endian");
+    case Form::kUtf8WithStrayBytes:
+      return "the file is UTF-8 but for " + guess->strayBytes +
+             "; retype what is there in UTF-8 rather than convert the file";
+    case Form::kGbk:
+      return "the file seems to be in the ANSI code page GBK (GB18030), not UTF-8" +
+             std::string(kSaveAsUtf8);
+    case Form::kNotUtf8:
+      break;
   }
   return "the file is not UTF-8" + std::string(kSaveAsUtf8);
 }

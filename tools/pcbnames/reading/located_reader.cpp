@@ -155,6 +155,7 @@ class Reader {
     member.at = here();
     member.offset = index_;
     member.name = readString();
+    member.nameEnd = index_;
     skipSpace();
     expect(':');
     member.value = readValue(keep);

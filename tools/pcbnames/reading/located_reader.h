@@ -38,7 +38,8 @@ struct Node {
 struct Member {
   std::string name;  // decoded
   Position at;
-  std::size_t offset = 0;  // of the name's opening quote in the text
+  std::size_t offset = 0;   // of the name's opening quote in the text
+  std::size_t nameEnd = 0;  // just past its closing quote
   Node value;
 };
 

@@ -98,6 +98,14 @@ std::error_code keepBackup(const std::string& path, const std::string& backup,
 
 }  // namespace
 
+std::optional<ReadingFailure> readOriginal(const std::string& path, OriginalFile& file) {
+  fs::ReadFacts facts;
+  const std::error_code error = fs::readWholeFile(path, file.bytes, &facts);
+  file.regular = facts.regular;
+  if (error) return ReadingFailure{facts.opened, error};
+  return std::nullopt;
+}
+
 std::optional<WritingFailure> writeFile(const std::string& path, std::string_view bytes) {
   std::string temporary;
   if (auto failed = writeTemporary(path, bytes, temporary)) return failed;

@@ -37,7 +37,17 @@ class NewFile {
   std::intptr_t handle_ = -1;  // a descriptor, or a HANDLE
 };
 
-std::error_code readWholeFile(const std::string& path, std::string& bytes);
+// What readWholeFile found of the file: whether it could be opened at all (a
+// folder cannot: is_a_directory), and whether it is a regular file.
+struct ReadFacts {
+  bool opened = false;
+  bool regular = false;
+};
+
+// Reads the file at path to its end, its bytes as they are; facts, where
+// given, says what it found.
+std::error_code readWholeFile(const std::string& path, std::string& bytes,
+                              ReadFacts* facts = nullptr);
 
 // Gives the file at existing the second name link, which must be free
 // (file_exists otherwise).

@@ -80,10 +80,20 @@ std::error_code NewFile::flushAndClose() {
   return {};
 }
 
-std::error_code readWholeFile(const std::string& path, std::string& bytes) {
+std::error_code readWholeFile(const std::string& path, std::string& bytes, ReadFacts* facts) {
   bytes.clear();
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return lastError();
+  // A folder opens for reading on Linux, and fails only at the first read.
+  struct stat status {};
+  if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor);
+    return std::make_error_code(std::errc::is_a_directory);
+  }
+  if (facts != nullptr) {
+    facts->opened = true;
+    facts->regular = S_ISREG(status.st_mode);
+  }
   char buffer[65536];
   std::error_code error;
   for (;;) {

@@ -123,14 +123,26 @@ std::error_code NewFile::flushAndClose() {
   return CloseHandle(file) ? std::error_code() : lastError();
 }
 
-std::error_code readWholeFile(const std::string& path, std::string& bytes) {
+std::error_code readWholeFile(const std::string& path, std::string& bytes, ReadFacts* facts) {
   bytes.clear();
   std::wstring wide;
   if (const auto error = widen(path, wide)) return error;
   const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return lastError();
+  if (file == INVALID_HANDLE_VALUE) {
+    // A folder is refused as access denied; it is named as what it is.
+    const std::error_code error = lastError();
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return std::make_error_code(std::errc::is_a_directory);
+    }
+    return error;
+  }
+  if (facts != nullptr) {
+    facts->opened = true;
+    facts->regular = GetFileType(file) == FILE_TYPE_DISK;
+  }
   char buffer[65536];
   std::error_code error;
   for (;;) {

@@ -1,0 +1,201 @@
+// pcbnames fix [--dry-run] [--json] [--from-encoding NAME]
+// [-o OUT | --in-place [--backup SUFFIX]] CONFIG: repairs what check finds
+// that has one meaning, keeps every other byte, and shows the answers that
+// change by the library's own lookups of the file and of the repaired one.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "commands/answer_comparison.h"
+#include "commands/command.h"
+#include "output/messages.h"
+#include "output/report_forms.h"
+#include "reencoding/encoding_names.h"
+#include "repairs/repair_planner.h"
+#include "writing/file_replacement.h"
+
+namespace pcbnames {
+namespace {
+
+std::filesystem::path pathOf(const std::string& utf8) {
+  return std::filesystem::u8path(utf8);
+}
+
+// Whether two paths name one file: the same name, or another name of it (a
+// link, another spelling).
+bool namesTheSameFile(const std::string& one, const std::string& other) {
+  if (one == other) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(pathOf(one), pathOf(other), error);
+}
+
+// Throws the usage error of option where path names something that a
+// repaired file must not replace: a device, a folder, or a symbolic link,
+// which would be replaced itself rather than the file it names (/dev/stdout
+// is one). A file not there yet is new, or reported when it is read.
+void refuseToReplace(const char* option, const std::string& path) {
+  std::error_code error;
+  switch (std::filesystem::symlink_status(pathOf(path), error).type()) {
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::regular:
+      return;
+    case std::filesystem::file_type::symlink:
+      throw CLI::ValidationError(option, messages::targetIsALink(path));
+    default:
+      throw CLI::ValidationError(option, messages::targetNotAFile(path));
+  }
+}
+
+class FixCommand final : public Command {
+ public:
+  FixCommand()
+      : Command("fix",
+                "repair what check finds that has one meaning: keys, repeats, look-alike member "
+                "names, the encoding",
+                {"everything found repaired, or nothing to repair",
+                 "something left as it was (a conflict, an encoding not certain)",
+                 "the file not opened or not read, or the repaired file not written"}) {}
+
+  void defineOptions(CLI::App& command) override {
+    command.add_option("CONFIG", config_, "the defect configuration file to repair")->required();
+    command
+        .add_option("-o,--output", output_,
+                    "write the repaired file to OUT, in a temporary file renamed to OUT "
+                    "once it is on the disk; never CONFIG itself")
+        ->type_name("OUT");
+    command.add_flag(
+        "--in-place", inPlace_,
+        "replace CONFIG with the repaired file, the original kept under its backup name, unless "
+        "CONFIG changed since it was read");
+    backupOption_ =
+        command.add_option("--backup", backup_, "with --in-place: the backup name's suffix (.bak)")
+            ->type_name("SUFFIX");
+    command.add_flag("--dry-run", dryRun_,
+                     "show the repairs and the answers they change, and write nothing (what fix "
+                     "does without -o or --in-place too)");
+    command
+        .add_option("--from-encoding", encoding_,
+                    "the encoding of a file that is not UTF-8, where check cannot tell it: "
+                    "utf-16, utf-16le, utf-16be, utf-32, utf-32le, utf-32be, gb18030 or gbk")
+        ->type_name("NAME");
+    command.add_flag("--json", json_, "print the repairs and the answers as JSON");
+  }
+
+  int run() override {
+    const std::optional<SourceEncoding> named = namedEncoding();
+    // Checked here rather than by the parser, so that the refusal says why.
+    if (!output_.empty() && inPlace_) {
+      throw CLI::ValidationError(messages::outputAndInPlace());
+    }
+    if (backupOption_->count() > 0 && !inPlace_) {
+      throw CLI::ValidationError(messages::backupWithoutInPlace());
+    }
+    if (backup_.empty()) throw CLI::ValidationError("--backup", messages::emptyBackupSuffix());
+    if (!output_.empty() && namesTheSameFile(output_, config_)) {
+      throw CLI::ValidationError("--output", messages::outputIsTheFile(output_));
+    }
+    if (!output_.empty()) refuseToReplace("--output", output_);
+    if (inPlace_) refuseToReplace("--in-place", config_);
+    OriginalFile original;
+    if (const auto failure = readOriginal(config_, original)) {
+      messages::cannotRead(config_, ReadError{failure->opened, failure->reason, {}});
+      return kExitTrouble;
+    }
+    if (inPlace_ && !original.regular) {
+      messages::notReplaceable(config_);
+      return kExitTrouble;
+    }
+
+    RepairPlan plan = planRepairs(original.bytes, named);
+    if (!plan.unheld.empty()) {
+      messages::repairWouldNotHold(config_, plan.unheld.front());
+      return kExitTrouble;
+    }
+    FixOutcome outcome;
+    outcome.file = config_;
+    outcome.changed = plan.changed;
+    outcome.dryRun = dryRun_;
+    if (inPlace_) {
+      outcome.output = config_;
+      outcome.backup = config_ + backup_;
+    } else if (!output_.empty()) {
+      outcome.output = output_;
+    }
+    const int exitCode = plan.leftCount() > 0 ? kExitFound : kExitSuccess;
+    if (!plan.changed) {
+      outcome.repairs = std::move(plan.repairs);
+      reportFor(json_, std::cout)->fixed(outcome);
+      return exitCode;
+    }
+
+    // The answers that change, as diff compares them.
+    const ComparedSide before =
+        comparedSide(DiffSide{config_, "OLD", "old"}, std::move(plan.before));
+    const ComparedSide after = comparedSide(
+        DiffSide{outcome.output.value_or(config_), "NEW", "new"}, std::move(plan.after));
+    compareAnswers(before, after, {}, outcome.diff, [&outcome](AnswerChange&& change) {
+      outcome.changes.push_back(std::move(change));
+    });
+    outcome.before = &before.side;
+    outcome.after = &after.side;
+
+    bool failed = false;
+    if (outcome.output && !dryRun_) {
+      failed = !write(original.bytes, plan.repaired, *outcome.output);
+      outcome.written = !failed;
+    }
+    outcome.repairs = std::move(plan.repairs);
+    reportFor(json_, std::cout)->fixed(outcome);
+    return failed ? kExitTrouble : exitCode;
+  }
+
+ private:
+  std::optional<SourceEncoding> namedEncoding() const {
+    if (encoding_.empty()) return std::nullopt;
+    const auto named = encodingNamed(encoding_);
+    if (!named) throw CLI::ValidationError("--from-encoding", messages::unknownEncoding(encoding_));
+    return named;
+  }
+
+  // Writes the repaired bytes where they go; on a failure says what failed
+  // and what became of the original.
+  bool write(const std::string& read, const std::string& repaired, const std::string& path) const {
+    if (!inPlace_) {
+      const auto failure = writeFile(path, repaired);
+      if (failure) messages::notWritten(path, *failure, nullptr, false);
+      return !failure;
+    }
+    const std::string backup = path + backup_;
+    std::error_code error;
+    const bool backupThere = std::filesystem::exists(pathOf(backup), error);
+    const auto failure = replaceInPlace(path, read, repaired, backup_);
+    if (!failure) return true;
+    // A backup made stays only where the rename was reported failed and the
+    // original is no longer under its name.
+    const bool kept = failure->step == WritingStep::kRename && !backupThere &&
+                      std::filesystem::exists(pathOf(backup), error);
+    messages::notWritten(path, *failure, &backup, kept);
+    return false;
+  }
+
+  std::string config_;
+  std::string output_;
+  bool inPlace_ = false;
+  std::string backup_ = ".bak";
+  const CLI::Option* backupOption_ = nullptr;
+  bool dryRun_ = false;
+  std::string encoding_;
+  bool json_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> fixCommand() {
+  return std::make_unique<FixCommand>();
+}
+
+}  // namespace pcbnames

@@ -1,0 +1,298 @@
+#include "repairs/repair_planner.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "defect/answer_policy.h"
+#include "findings/checker.h"
+#include "findings/key_faults.h"
+#include "findings/meant_name.h"
+#include "output/display.h"
+#include "reading/codes.h"
+#include "repairs/byte_edits.h"
+#include "repairs/encoding_repair.h"
+#include "repairs/key_repair.h"
+
+namespace pcbnames {
+namespace {
+
+std::string placeOf(Position at) {
+  return std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+std::string codeName(std::int32_t code) {
+  return "code " + std::to_string(code);
+}
+
+Repair repairAt(FindingKind kind, bool fixed, Position at, std::optional<std::int32_t> code,
+                const std::string& member, std::string message) {
+  Repair repair;
+  repair.kind = kind;
+  repair.fixed = fixed;
+  repair.at = at;
+  repair.code = code;
+  repair.member = member;
+  repair.message = std::move(message);
+  return repair;
+}
+
+// A file that does not parse: every lookup throws, and nothing in it can be
+// found to repair.
+Repair leftUnread(const JsonFailure& failure) {
+  Repair repair;
+  repair.kind = failure.overflow ? FindingKind::kNumberOverflow : FindingKind::kParseError;
+  repair.at = failure.at;
+  repair.message = failure.message + "; fix repairs nothing in a file that does not parse";
+  return repair;
+}
+
+// The name of an entry whose value is no string: the lookup of its code
+// throws type_error.302 once it counts.
+const char* nameNotAString(const Entry& entry) {
+  if (entry.chinese != nullptr && entry.chinese->value.kind != Kind::kString) return "cn";
+  if (entry.english != nullptr && entry.english->value.kind != Kind::kString) return "en";
+  return nullptr;
+}
+
+// Plans the repairs of the root members of a file that parses, as byte
+// edits of its text. A member removed takes everything from its first byte
+// to the first byte of the member after it (there always is one: the later
+// repeat that replaces it), so its comma and the white space after the comma
+// go with it, and the white space before it stays for the member that now
+// takes its place.
+class Planner {
+ public:
+  explicit Planner(const Analysis& analysis) : analysis_(analysis) {}
+
+  void plan() {
+    countKeysToBe();
+    std::optional<std::size_t> removing;  // the start of a member removed up to the next one
+    analysis_.forEachMember([this, &removing](Member&& member) {
+      if (removing) {
+        edits_.push_back({*removing, member.offset, {}});
+        removing.reset();
+      }
+      const auto code = codeOfKey(member.name);
+      if (!code) {
+        planKey(std::move(member));
+        return;
+      }
+      const EntryPlace& last = analysis_.entries.at(*code);
+      if (member.offset == last.offset) {
+        planEntry(*code, Entry(std::move(member)));
+        return;
+      }
+      removing = member.offset;
+      repairs_.push_back(repairAt(FindingKind::kKeyRepeated, true, member.at, code, member.name,
+                                  "removed the entry of " + codeName(*code) +
+                                      " that the later one at " + placeOf(last.at) + " replaces"));
+    });
+  }
+
+  std::vector<ByteEdit> edits_;
+  std::vector<Repair> repairs_;
+
+ private:
+  // How many keys that never match would become the key of each code.
+  void countKeysToBe() {
+    analysis_.forEachMember([this](Member&& member) {
+      if (codeOfKey(member.name) || !isRepairableKeyKind(whyKeyNeverMatches(member.name).kind)) {
+        return;
+      }
+      const KeyRepair repair = repairOfKey(member.name);
+      if (repair.outcome == KeyRepair::Outcome::kCode) ++keysToBe_[repair.code];
+    });
+  }
+
+  // A key that never matches becomes the key of the code it means, where it
+  // means one, no other key is or would become that key, and the lookup of
+  // the code would not throw.
+  void planKey(Member&& member) {
+    const FindingKind kind = whyKeyNeverMatches(member.name).kind;
+    if (!isRepairableKeyKind(kind)) return;
+    const KeyRepair repair = repairOfKey(member.name);
+    const std::string shown = "key " + quoted(member.name);
+    const auto leave = [&](const std::string& why) {
+      repairs_.push_back(
+          repairAt(kind, false, member.at, std::nullopt, member.name, shown + ": " + why));
+    };
+    if (repair.outcome == KeyRepair::Outcome::kNoNumber) {
+      leave("it is no number even without white space around it and a sign");
+      return;
+    }
+    if (repair.outcome == KeyRepair::Outcome::kOutOfRange) {
+      leave("its number lies outside the 32-bit range");
+      return;
+    }
+    const std::string key = pcbtrans::defectKey(repair.code);
+    const std::string code = codeName(repair.code);
+    if (analysis_.entries.count(repair.code) != 0) {
+      leave(code + " has the key " + quoted(key) + " already");
+      return;
+    }
+    if (keysToBe_.at(repair.code) > 1) {
+      leave("another key would become " + quoted(key) + " too");
+      return;
+    }
+    const Entry entry(std::move(member));
+    if (const char* name = nameNotAString(entry)) {
+      leave("its \"" + std::string(name) + "\" is no string, so that the lookup of " + code +
+            " would throw");
+      return;
+    }
+    edits_.push_back({entry.member.offset, entry.member.nameEnd, "\"" + key + "\""});
+    Repair& made = repairs_.emplace_back(repairAt(kind, true, entry.member.at, repair.code,
+                                                  entry.member.name, shown + " -> " + quoted(key)));
+    made.from = entry.member.name;
+    made.to = key;
+    planEntry(repair.code, entry);
+  }
+
+  // In the entry that lookups find: earlier "cn" and "en" removed, and
+  // look-alike member names renamed.
+  void planEntry(std::int32_t code, const Entry& entry) {
+    const Node& value = entry.member.value;
+    if (value.kind != Kind::kObject) return;
+    for (const Member* earlier : entry.replacedNames) {
+      const auto index = static_cast<std::size_t>(earlier - value.members.data());
+      edits_.push_back({earlier->offset, value.members[index + 1].offset, {}});
+      const Member* later = earlier->name == "cn" ? entry.chinese : entry.english;
+      repairs_.push_back(
+          repairAt(FindingKind::kNameRepeated, true, earlier->at, code, earlier->name,
+                   "removed the replaced " + quoted(earlier->name) + " of " + codeName(code) +
+                       "; the later one at " + placeOf(later->at) + " counts"));
+    }
+    planLookAlikes(code, entry, "cn", entry.chinese);
+    planLookAlikes(code, entry, "en", entry.english);
+  }
+
+  // The one look-alike of name becomes name, where the entry has no real
+  // member of it and the look-alike's value is a string; otherwise each
+  // look-alike stays.
+  void planLookAlikes(std::int32_t code, const Entry& entry, const std::string& name,
+                      const Member* real) {
+    std::vector<const Member*> alikes;
+    for (const Member& member : entry.member.value.members) {
+      if (member.name != name && meantName(member.name) == name) alikes.push_back(&member);
+    }
+    for (const Member* alike : alikes) {
+      const std::string shown =
+          "member " + quoted(alike->name) + " of " + codeName(code) + " -> " + quoted(name);
+      const std::string staying = "member " + quoted(alike->name) + " of " + codeName(code) + ": ";
+      const auto leave = [&](FindingKind kind, const std::string& why) {
+        repairs_.push_back(repairAt(kind, false, alike->at, code, alike->name, staying + why));
+      };
+      if (real != nullptr) {
+        leave(FindingKind::kMemberLookAlikeBesideReal,
+              "the entry's " + quoted(name) + " gives the name");
+      } else if (alikes.size() > 1) {
+        leave(FindingKind::kMemberLookAlike,
+              "the entry has " + std::to_string(alikes.size()) + " look-alikes of " + quoted(name));
+      } else if (alike->value.kind != Kind::kString) {
+        leave(FindingKind::kMemberLookAlike, "it holds no string, so that as " + quoted(name) +
+                                                 " it would make the lookup of " + codeName(code) +
+                                                 " throw");
+      } else {
+        edits_.push_back({alike->offset, alike->nameEnd, quoted(name)});
+        Repair& made = repairs_.emplace_back(
+            repairAt(FindingKind::kMemberLookAlike, true, alike->at, code, alike->name, shown));
+        made.from = alike->name;
+        made.to = name;
+      }
+    }
+  }
+
+  const Analysis& analysis_;
+  std::map<std::int32_t, std::size_t> keysToBe_;
+};
+
+// What check finds in the repaired file of the kinds that fix repairs,
+// where it is not exactly what was left: as many findings of each kind as
+// were left, and no more.
+std::vector<Finding> unheldRepairs(const Analysis& after, const std::vector<Repair>& repairs) {
+  std::map<FindingKind, std::size_t> left;
+  for (const Repair& repair : repairs) {
+    if (!repair.fixed) ++left[repair.kind];
+  }
+  std::map<FindingKind, std::vector<Finding>> found;
+  checkConfig(after, [&found](const Finding& finding) {
+    if (isFixKind(finding.kind)) found[finding.kind].push_back(finding);
+  });
+  std::vector<Finding> unheld;
+  for (const FindingKind kind : kFixKinds) {
+    const std::vector<Finding>& findings = found[kind];
+    if (findings.size() == left[kind]) continue;
+    if (findings.empty()) {
+      Finding vanished;
+      vanished.kind = kind;
+      vanished.placed = false;
+      vanished.message = "what was left as it was is no longer found";
+      unheld.push_back(std::move(vanished));
+    }
+    unheld.insert(unheld.end(), findings.begin(), findings.end());
+  }
+  return unheld;
+}
+
+}  // namespace
+
+std::size_t RepairPlan::fixedCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(repairs.begin(), repairs.end(), [](const Repair& r) { return r.fixed; }));
+}
+
+std::size_t RepairPlan::leftCount() const {
+  return repairs.size() - fixedCount();
+}
+
+RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding> named) {
+  RepairPlan plan;
+  plan.before = analyse(original);
+  std::string reencoded;
+  bool converted = false;
+  if (plan.before.failure && !plan.before.failure->overflow) {
+    auto encoding = repairEncoding(original, plan.before, named);
+    if (!encoding) {
+      plan.repairs.push_back(leftUnread(*plan.before.failure));
+      return plan;
+    }
+    converted = encoding->repair.fixed;
+    plan.repairs.push_back(std::move(encoding->repair));
+    if (!converted) return plan;
+    reencoded = std::move(encoding->utf8);
+  } else if (named) {
+    if (auto unneeded = unneededEncoding(original, *named)) {
+      plan.repairs.push_back(std::move(*unneeded));
+      return plan;
+    }
+  }
+
+  const std::string& text = converted ? reencoded : original;
+  Analysis reading;
+  if (converted) reading = analyse(text);
+  const Analysis& analysis = converted ? reading : plan.before;
+  std::vector<ByteEdit> edits;
+  if (analysis.failure) {
+    plan.repairs.push_back(leftUnread(*analysis.failure));
+  } else if (analysis.root.kind == Kind::kObject) {
+    Planner planner(analysis);
+    planner.plan();
+    edits = std::move(planner.edits_);
+    std::move(planner.repairs_.begin(), planner.repairs_.end(), std::back_inserter(plan.repairs));
+  }
+  std::stable_sort(plan.repairs.begin(), plan.repairs.end(), [](const Repair& a, const Repair& b) {
+    if (a.placed != b.placed) return !a.placed;
+    return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+  });
+  if (edits.empty() && !converted) return plan;
+  plan.changed = true;
+  plan.repaired = applyEdits(text, std::move(edits));
+  plan.after = analyse(plan.repaired);
+  plan.unheld = unheldRepairs(plan.after, plan.repairs);
+  return plan;
+}
+
+}  // namespace pcbnames

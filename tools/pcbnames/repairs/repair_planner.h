@@ -1,0 +1,47 @@
+// The repairs of "pcbnames fix", planned from the located reading of the
+// file: the encoding, keys that never match a code, shadowed repeats and
+// look-alike member names, each where it has one meaning, as byte edits that
+// keep every other byte; then the result read again, to see that check
+// finds none of what was repaired.
+#ifndef PCBNAMES_REPAIRS_REPAIR_PLANNER_H
+#define PCBNAMES_REPAIRS_REPAIR_PLANNER_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "findings/finding.h"
+#include "reading/analysis.h"
+#include "reencoding/to_utf8.h"
+#include "repairs/repair.h"
+
+namespace pcbnames {
+
+struct RepairPlan {
+  // The file as check reads it.
+  Analysis before;
+  // What was repaired and what was left, the file's encoding first, then in
+  // file order. After a re-encoding, places are those of the UTF-8 text.
+  std::vector<Repair> repairs;
+  // Whether anything was repaired; then repaired holds the new file, and
+  // after its reading.
+  bool changed = false;
+  std::string repaired;
+  Analysis after;
+  // What check finds in the new file, of the kinds that fix repairs, beyond
+  // what was left: empty where every repair holds.
+  std::vector<Finding> unheld;
+
+  std::size_t fixedCount() const;
+  std::size_t leftCount() const;
+};
+
+// Plans the repairs of the file whose bytes are original; named is the
+// encoding that --from-encoding gives. Safe to call from any number of
+// threads. Throws std::bad_alloc, and std::runtime_error where the GB18030
+// converter cannot be opened.
+RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding> named);
+
+}  // namespace pcbnames
+
+#endif
