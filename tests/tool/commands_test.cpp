@@ -184,6 +184,13 @@ TEST_F(PcbnamesCommandTest, DashIsStandardInputForEveryFileOperand) {
        "old.json -> -: 1 code differs (1 renamed-english)\n",
        1},
       {"list ./- <old.json", "2\tOpen\t开路\tcomplete\n", 0},
+      {"fix - <old.json", "-: nothing to repair\n", 0},
+      {"fix --in-place - <old.json 2>&1",
+       "pcbnames: fix: --in-place cannot replace standard input; -o OUT writes the repaired file\n"
+       "pcbnames: usage: pcbnames fix [--backup SUFFIX] [--dry-run] [--from-encoding NAME] "
+       "[--in-place] [--json] [--output OUT] [--] CONFIG\n"
+       "pcbnames: see pcbnames fix --help\n",
+       2},
       {"check - - <old.json 2>&1",
        "pcbnames: check: standard input, -, can be read only once\n"
        "pcbnames: usage: pcbnames check [--json] [--strict] [--] CONFIG...\n"

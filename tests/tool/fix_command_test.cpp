@@ -261,13 +261,17 @@ TEST_F(FixCommandTest, ARepairThatWouldNotHoldIsNotWritten) {
   EXPECT_EQ(names(), std::vector<std::string>{"defects.json"});
 }
 
-// A pipe is read to its end and repaired as a file of its bytes.
+// A pipe is read to its end and repaired as a file of its bytes, named by a
+// path or as - for standard input.
 TEST_F(FixCommandTest, APipeIsRepairedAsAFileOfItsBytes) {
   const std::string file = write("defects.json", kTraps);
-  const CommandRun run = runShell("cat " + file + " | " + PCBNAMES_PATH + " fix -o " +
-                                  path("out.json") + " /dev/stdin");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(read("out.json"), kRepaired);
+  for (const char* input : {"/dev/stdin", "-"}) {
+    const CommandRun run = runShell("cat " + file + " | " + PCBNAMES_PATH + " fix -o " +
+                                    path("out.json") + " " + input);
+    EXPECT_EQ(run.exitCode, 0) << input << ": " << run.output;
+    EXPECT_EQ(read("out.json"), kRepaired) << input;
+    std::filesystem::remove(path("out.json"));
+  }
 }
 
 // --json: the repairs and what was left, each as check's findings are, the

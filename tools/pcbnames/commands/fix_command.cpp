@@ -12,6 +12,7 @@
 
 #include "commands/answer_comparison.h"
 #include "commands/command.h"
+#include "commands/config_files.h"
 #include "output/messages.h"
 #include "output/report_forms.h"
 #include "reencoding/encoding_names.h"
@@ -95,13 +96,18 @@ class FixCommand final : public Command {
       throw CLI::ValidationError(messages::backupWithoutInPlace());
     }
     if (backup_.empty()) throw CLI::ValidationError("--backup", messages::emptyBackupSuffix());
-    if (!output_.empty() && namesTheSameFile(output_, config_)) {
+    const bool fromStandardInput = isStandardInput(config_);
+    if (inPlace_ && fromStandardInput) {
+      throw CLI::ValidationError(messages::standardInputInPlace());
+    }
+    if (!output_.empty() && !fromStandardInput && namesTheSameFile(output_, config_)) {
       throw CLI::ValidationError("--output", messages::outputIsTheFile(output_));
     }
     if (!output_.empty()) refuseToReplace("--output", output_);
     if (inPlace_) refuseToReplace("--in-place", config_);
     OriginalFile original;
-    if (const auto failure = readOriginal(config_, original)) {
+    if (const auto failure = fromStandardInput ? readOriginalFromStandardInput(original)
+                                               : readOriginal(config_, original)) {
       messages::cannotRead(config_, ReadError{failure->opened, failure->reason, {}});
       return kExitTrouble;
     }

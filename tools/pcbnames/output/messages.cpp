@@ -119,6 +119,10 @@ std::string unknownEncoding(const std::string& name) {
   return text;
 }
 
+std::string standardInputInPlace() {
+  return "--in-place cannot replace standard input; -o OUT writes the repaired file";
+}
+
 std::string outputAndInPlace() {
   return "--output excludes --in-place: the repaired file goes to OUT or replaces CONFIG, not both";
 }

@@ -106,6 +106,13 @@ std::optional<ReadingFailure> readOriginal(const std::string& path, OriginalFile
   return std::nullopt;
 }
 
+std::optional<ReadingFailure> readOriginalFromStandardInput(OriginalFile& file) {
+  file.regular = false;
+  const std::error_code error = fs::readStandardInput(file.bytes);
+  if (error) return ReadingFailure{true, error};
+  return std::nullopt;
+}
+
 std::optional<WritingFailure> writeFile(const std::string& path, std::string_view bytes) {
   std::string temporary;
   if (auto failed = writeTemporary(path, bytes, temporary)) return failed;

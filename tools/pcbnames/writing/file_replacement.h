@@ -53,6 +53,10 @@ struct ReadingFailure {
 // read.
 std::optional<ReadingFailure> readOriginal(const std::string& path, OriginalFile& file);
 
+// Reads standard input whole, its bytes untranslated; never regular, as it
+// cannot be replaced in place. Gives nothing when it is read.
+std::optional<ReadingFailure> readOriginalFromStandardInput(OriginalFile& file);
+
 // Writes bytes to path: to a temporary file in the same folder, put on the
 // disk, then renamed to path. An existing file there is replaced, and the new
 // one takes its permissions (mode bits, and owner and group where the process

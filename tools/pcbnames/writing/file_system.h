@@ -49,6 +49,10 @@ struct ReadFacts {
 std::error_code readWholeFile(const std::string& path, std::string& bytes,
                               ReadFacts* facts = nullptr);
 
+// Reads standard input to its end, its bytes as they are (on Windows too,
+// where the C runtime would translate line ends in text mode).
+std::error_code readStandardInput(std::string& bytes);
+
 // Gives the file at existing the second name link, which must be free
 // (file_exists otherwise).
 std::error_code addHardLink(const std::string& existing, const std::string& link);

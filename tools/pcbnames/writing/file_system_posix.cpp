@@ -80,6 +80,21 @@ std::error_code NewFile::flushAndClose() {
   return {};
 }
 
+namespace {
+
+std::error_code readToEnd(int descriptor, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return lastError();
+    if (got == 0) return {};
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
 std::error_code readWholeFile(const std::string& path, std::string& bytes, ReadFacts* facts) {
   bytes.clear();
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -94,17 +109,14 @@ std::error_code readWholeFile(const std::string& path, std::string& bytes, ReadF
     facts->opened = true;
     facts->regular = S_ISREG(status.st_mode);
   }
-  char buffer[65536];
-  std::error_code error;
-  for (;;) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) error = lastError();
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  const std::error_code error = readToEnd(descriptor, bytes);
   ::close(descriptor);
   return error;
+}
+
+std::error_code readStandardInput(std::string& bytes) {
+  bytes.clear();
+  return readToEnd(STDIN_FILENO, bytes);
 }
 
 std::error_code addHardLink(const std::string& existing, const std::string& link) {

@@ -123,6 +123,23 @@ std::error_code NewFile::flushAndClose() {
   return CloseHandle(file) ? std::error_code() : lastError();
 }
 
+namespace {
+
+// A pipe whose writer has gone ends with ERROR_BROKEN_PIPE: its end.
+std::error_code readToEnd(HANDLE file, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      return GetLastError() == ERROR_BROKEN_PIPE ? std::error_code() : lastError();
+    }
+    if (got == 0) return {};
+    bytes.append(buffer, got);
+  }
+}
+
+}  // namespace
+
 std::error_code readWholeFile(const std::string& path, std::string& bytes, ReadFacts* facts) {
   bytes.clear();
   std::wstring wide;
@@ -143,19 +160,18 @@ std::error_code readWholeFile(const std::string& path, std::string& bytes, ReadF
     facts->opened = true;
     facts->regular = GetFileType(file) == FILE_TYPE_DISK;
   }
-  char buffer[65536];
-  std::error_code error;
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-      error = lastError();
-      break;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, got);
-  }
+  const std::error_code error = readToEnd(file, bytes);
   CloseHandle(file);
   return error;
+}
+
+std::error_code readStandardInput(std::string& bytes) {
+  bytes.clear();
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == INVALID_HANDLE_VALUE) return lastError();
+  // No standard input at all reads as an empty one.
+  if (input == nullptr) return {};
+  return readToEnd(input, bytes);
 }
 
 std::error_code addHardLink(const std::string& existing, const std::string& link) {
