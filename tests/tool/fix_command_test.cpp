@@ -211,6 +211,7 @@ TEST_F(FixCommandTest, RefusesWhatItCannotDoSafely) {
       {"--in-place " + path("pipe"), "pipe is not a regular file"},
       {"-o " + path("out.json") + " --in-place " + file, "--output excludes --in-place"},
       {"--backup .old " + file, "--backup needs --in-place"},
+      {"-o - " + file, "--output - would take standard output"},
       {"--in-place --backup '' " + file, "the backup's suffix is empty"},
       {"--from-encoding latin-1 " + file, "\"latin-1\" is no encoding that fix converts"},
   };

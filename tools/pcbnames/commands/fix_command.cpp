@@ -96,6 +96,7 @@ class FixCommand final : public Command {
       throw CLI::ValidationError(messages::backupWithoutInPlace());
     }
     if (backup_.empty()) throw CLI::ValidationError("--backup", messages::emptyBackupSuffix());
+    if (output_ == "-") throw CLI::ValidationError(messages::outputIsStandardOutput());
     const bool fromStandardInput = isStandardInput(config_);
     if (inPlace_ && fromStandardInput) {
       throw CLI::ValidationError(messages::standardInputInPlace());

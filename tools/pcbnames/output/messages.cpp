@@ -119,6 +119,10 @@ std::string unknownEncoding(const std::string& name) {
   return text;
 }
 
+std::string outputIsStandardOutput() {
+  return "--output - would take standard output, where fix reports; ./- names a file called -";
+}
+
 std::string standardInputInPlace() {
   return "--in-place cannot replace standard input; -o OUT writes the repaired file";
 }

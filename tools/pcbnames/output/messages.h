@@ -46,6 +46,7 @@ std::string outputIsTheFile(const std::string& output);
 std::string targetIsALink(const std::string& path);
 std::string targetNotAFile(const std::string& path);
 std::string unknownEncoding(const std::string& name);
+std::string outputIsStandardOutput();
 std::string standardInputInPlace();
 std::string outputAndInPlace();
 std::string backupWithoutInPlace();
