@@ -40,10 +40,6 @@ std::string stepOf(WritingStep step, const std::string& path, const std::string*
 
 }  // namespace
 
-void cannotOpen(const std::string& path, const std::error_code& reason) {
-  message() << "cannot open " << shownPath(path) << ": " << reasonText(reason) << '\n';
-}
-
 void cannotRead(const std::string& path, const ReadError& error) {
   message() << (error.opened ? "cannot read " : "cannot open ") << shownPath(path) << ": "
             << reasonText(error) << '\n';

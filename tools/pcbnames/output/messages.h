@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "findings/finding.h"
@@ -17,7 +16,6 @@ namespace pcbnames {
 namespace messages {
 
 // A file that could not be opened, or read, with the reason.
-void cannotOpen(const std::string& path, const std::error_code& reason);
 void cannotRead(const std::string& path, const ReadError& error);
 // A file on which every lookup throws, with what its encoding seems to be.
 void jsonFailure(const std::string& path, const JsonFailure& failure);
