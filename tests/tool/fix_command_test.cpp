@@ -232,6 +232,25 @@ TEST_F(FixCommandTest, RefusesWhatItCannotDoSafely) {
   }
 }
 
+#ifdef PCBNAMES_LIMITS_ADDRESS_SPACE
+// fix holds the whole file to re-encode it; a file that never ends, or is
+// larger than memory, is one it cannot read, said in its words, not a crash.
+TEST_F(FixCommandTest, AFileLargerThanMemoryIsNotRead) {
+  const std::vector<std::pair<std::string, std::string>> operandsAndFile = {
+      {"/dev/zero", "/dev/zero"},
+      {"-o " + path("out.json") + " /dev/zero", "/dev/zero"},
+      {"- </dev/zero", "-"}};
+  for (const auto& [operands, file] : operandsAndFile) {
+    const CommandRun run = runShell("ulimit -v 1000000; LC_ALL=C " + std::string(PCBNAMES_PATH) +
+                                    " fix " + operands + " 2>&1");
+    EXPECT_EQ(run.exitCode, 2) << operands;
+    EXPECT_EQ(run.output, "pcbnames: cannot read " + file + ": Cannot allocate memory\n")
+        << operands;
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{});
+}
+#endif
+
 // A file that cannot be written says which step failed and why, and leaves
 // what was there.
 TEST_F(FixCommandTest, AFileNotWrittenSaysWhatFailed) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <new>
 
 #include "writing/file_system.h"
 
@@ -89,7 +90,14 @@ std::error_code readToEnd(int descriptor, std::string& bytes) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return lastError();
     if (got == 0) return {};
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    try {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    } catch (const std::bad_alloc&) {
+      // A file larger than memory, an endless device say, is a read that
+      // failed, and its bytes so far are let go.
+      std::string().swap(bytes);
+      return std::make_error_code(std::errc::not_enough_memory);
+    }
   }
 }
 

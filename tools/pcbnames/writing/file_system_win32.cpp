@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <new>
 
 #include "writing/file_system.h"
 
@@ -134,7 +135,14 @@ std::error_code readToEnd(HANDLE file, std::string& bytes) {
       return GetLastError() == ERROR_BROKEN_PIPE ? std::error_code() : lastError();
     }
     if (got == 0) return {};
-    bytes.append(buffer, got);
+    try {
+      bytes.append(buffer, got);
+    } catch (const std::bad_alloc&) {
+      // A file larger than memory, an endless device say, is a read that
+      // failed, and its bytes so far are let go.
+      std::string().swap(bytes);
+      return std::make_error_code(std::errc::not_enough_memory);
+    }
   }
 }
 
