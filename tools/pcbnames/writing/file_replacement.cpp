@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <thread>
 
 #include "writing/file_system.h"
@@ -17,6 +18,19 @@ constexpr int kNameAttempts = 16;
 
 std::optional<WritingFailure> failure(WritingStep step, std::error_code reason) {
   return WritingFailure{step, reason};
+}
+
+// fix holds the whole file, as it may re-encode it: a file larger than memory,
+// an endless device say, is a read that failed, and its bytes so far are let
+// go.
+template <typename Read>
+std::error_code readWithinMemory(std::string& bytes, Read read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    std::string().swap(bytes);
+    return std::make_error_code(std::errc::not_enough_memory);
+  }
 }
 
 // A sequence of names beside path that another writer, in this process or
@@ -100,7 +114,8 @@ std::error_code keepBackup(const std::string& path, const std::string& backup,
 
 std::optional<ReadingFailure> readOriginal(const std::string& path, OriginalFile& file) {
   fs::ReadFacts facts;
-  const std::error_code error = fs::readWholeFile(path, file.bytes, &facts);
+  const std::error_code error =
+      readWithinMemory(file.bytes, [&] { return fs::readWholeFile(path, file.bytes, &facts); });
   file.regular = facts.regular;
   if (error) return ReadingFailure{facts.opened, error};
   return std::nullopt;
@@ -108,7 +123,8 @@ std::optional<ReadingFailure> readOriginal(const std::string& path, OriginalFile
 
 std::optional<ReadingFailure> readOriginalFromStandardInput(OriginalFile& file) {
   file.regular = false;
-  const std::error_code error = fs::readStandardInput(file.bytes);
+  const std::error_code error =
+      readWithinMemory(file.bytes, [&] { return fs::readStandardInput(file.bytes); });
   if (error) return ReadingFailure{true, error};
   return std::nullopt;
 }

@@ -45,12 +45,14 @@ struct ReadFacts {
 };
 
 // Reads the file at path to its end, its bytes as they are; facts, where
-// given, says what it found.
+// given, says what it found. Throws std::bad_alloc where the bytes do not fit
+// in memory, the file closed.
 std::error_code readWholeFile(const std::string& path, std::string& bytes,
                               ReadFacts* facts = nullptr);
 
 // Reads standard input to its end, its bytes as they are (on Windows too,
-// where the C runtime would translate line ends in text mode).
+// where the C runtime would translate line ends in text mode); std::bad_alloc
+// as readWholeFile.
 std::error_code readStandardInput(std::string& bytes);
 
 // Gives the file at existing the second name link, which must be free

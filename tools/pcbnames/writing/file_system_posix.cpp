@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
-#include <new>
 
 #include "writing/file_system.h"
 
@@ -83,6 +82,12 @@ std::error_code NewFile::flushAndClose() {
 
 namespace {
 
+// Closes a descriptor however the reading ends, a failed allocation too.
+struct ClosedAtEnd {
+  int descriptor;
+  ~ClosedAtEnd() { ::close(descriptor); }
+};
+
 std::error_code readToEnd(int descriptor, std::string& bytes) {
   char buffer[65536];
   for (;;) {
@@ -90,14 +95,7 @@ std::error_code readToEnd(int descriptor, std::string& bytes) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return lastError();
     if (got == 0) return {};
-    try {
-      bytes.append(buffer, static_cast<std::size_t>(got));
-    } catch (const std::bad_alloc&) {
-      // A file larger than memory, an endless device say, is a read that
-      // failed, and its bytes so far are let go.
-      std::string().swap(bytes);
-      return std::make_error_code(std::errc::not_enough_memory);
-    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
   }
 }
 
@@ -107,19 +105,17 @@ std::error_code readWholeFile(const std::string& path, std::string& bytes, ReadF
   bytes.clear();
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return lastError();
+  const ClosedAtEnd closer{descriptor};
   // A folder opens for reading on Linux, and fails only at the first read.
   struct stat status {};
   if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(descriptor);
     return std::make_error_code(std::errc::is_a_directory);
   }
   if (facts != nullptr) {
     facts->opened = true;
     facts->regular = S_ISREG(status.st_mode);
   }
-  const std::error_code error = readToEnd(descriptor, bytes);
-  ::close(descriptor);
-  return error;
+  return readToEnd(descriptor, bytes);
 }
 
 std::error_code readStandardInput(std::string& bytes) {

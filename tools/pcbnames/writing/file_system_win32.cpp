@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <new>
 
 #include "writing/file_system.h"
 
@@ -126,6 +125,12 @@ std::error_code NewFile::flushAndClose() {
 
 namespace {
 
+// Closes a handle however the reading ends, a failed allocation too.
+struct ClosedAtEnd {
+  HANDLE handle;
+  ~ClosedAtEnd() { CloseHandle(handle); }
+};
+
 // A pipe whose writer has gone ends with ERROR_BROKEN_PIPE: its end.
 std::error_code readToEnd(HANDLE file, std::string& bytes) {
   char buffer[65536];
@@ -135,14 +140,7 @@ std::error_code readToEnd(HANDLE file, std::string& bytes) {
       return GetLastError() == ERROR_BROKEN_PIPE ? std::error_code() : lastError();
     }
     if (got == 0) return {};
-    try {
-      bytes.append(buffer, got);
-    } catch (const std::bad_alloc&) {
-      // A file larger than memory, an endless device say, is a read that
-      // failed, and its bytes so far are let go.
-      std::string().swap(bytes);
-      return std::make_error_code(std::errc::not_enough_memory);
-    }
+    bytes.append(buffer, got);
   }
 }
 
@@ -164,13 +162,12 @@ std::error_code readWholeFile(const std::string& path, std::string& bytes, ReadF
     }
     return error;
   }
+  const ClosedAtEnd closer{file};
   if (facts != nullptr) {
     facts->opened = true;
     facts->regular = GetFileType(file) == FILE_TYPE_DISK;
   }
-  const std::error_code error = readToEnd(file, bytes);
-  CloseHandle(file);
-  return error;
+  return readToEnd(file, bytes);
 }
 
 std::error_code readStandardInput(std::string& bytes) {
