@@ -89,12 +89,13 @@ endif()
 
 if(PCBTRANS_RUNTIME_SET)
   # The MinGW-w64 runtime DLLs; the DLLs of Windows itself are never copied,
-  # nor the project's own, which the rules above install. (Names are matched
-  # in lower case, as Windows compares them.)
+  # nor the project's own of either kind (pcbtransd.dll, jornalixd.dll for
+  # Debug), which the rules above install. (Names are matched in lower case,
+  # as Windows compares them.)
   install(RUNTIME_DEPENDENCY_SET pcbtrans_runtime
     DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library
     DIRECTORIES ${PCBTRANS_MINGW_RUNTIME_DIRS}
-    PRE_EXCLUDE_REGEXES [[^(pcbtrans|jornalix)\.dll$]] [[^api-ms-win-]] [[^ext-ms-]]
+    PRE_EXCLUDE_REGEXES [[^(pcbtrans|jornalix)d?\.dll$]] [[^api-ms-win-]] [[^ext-ms-]]
       [[^(advapi32|bcrypt|comctl32|comdlg32|crypt32|gdi32|kernel32|kernelbase|msvcrt|ntdll|ole32|oleaut32|rpcrt4|sechost|shell32|shlwapi|ucrtbase|user32|userenv|version|winmm|ws2_32)\.dll$]])
   # What the Windows folder says to the technician who unpacks it.
   string(REGEX MATCH "^[0-9]+" PCBTRANS_COMPILER_VERSION "${CMAKE_CXX_COMPILER_VERSION}")

@@ -312,8 +312,12 @@ TEST(TextLookup, AReadFailureCountsOnlyWhereTheReadingNeedsItsBytes) {
     }
   }
   // Roots that are no container: a number needs the byte after it.
-  for (const auto& [text, failAt] : std::vector<std::pair<std::string, std::size_t>>{
+  // Named references, not structured bindings: a lambda may capture those
+  // only from C++20 on.
+  for (const auto& root : std::vector<std::pair<std::string, std::size_t>>{
            {"12", 2}, {"12 ", 2}, {"12 ", 3}, {"true", 4}, {"tru", 3}, {"\"ab\"", 4}}) {
+    const std::string& text = root.first;
+    const std::size_t failAt = root.second;
     testing_support::FailingDevice device(text, failAt);
     std::istream stream(&device);
     const auto expected = testing_support::capture(
@@ -374,7 +378,9 @@ TEST(ManyCodes, EachCodeAnswersAsItsOwnLookup) {
       {5, -10},
       {5, 5},
       {12, 3}};
-  for (const auto& [name, content] : manyCodeContents()) {
+  for (const auto& named : manyCodeContents()) {
+    const std::string& name = named.first;
+    const std::string& content = named.second;
     for (const auto& codes : codeLists) {
       std::stringbuf source(content);
       const auto bytes = readPadded(source, content.size());

@@ -222,7 +222,9 @@ TEST(DefinedSequenceCheck, FalseAlarmsStaySilentAndTrapsAreNamed) {
 }
 
 // The lines of pcbnames check on the fixture, with the fixture's path as
-// given.
+// given; only where the test runs the tool through a shell, as on Windows
+// it does not.
+#ifndef _WIN32
 std::string expectedCheckOfFixture(const std::string& path) {
   const auto warning = [&path](const char* place, const char* rest) {
     return path + ":" + place + ": warning: " + rest +
@@ -236,6 +238,7 @@ std::string expectedCheckOfFixture(const std::string& path) {
                  "\"\u65D7\\uDB40\\uDC67\\uDB40\\uDC62\"") +
          path + ": 0 errors, 4 warnings; 13 codes, 13 complete\n";
 }
+#endif
 
 TEST(DefinedSequenceCheck, FixtureNamesOnlyItsTraps) {
   const std::string bytes = testing_support::readBytes(PCBNAMES_DEFINED_SEQUENCES_FIXTURE);
