@@ -51,7 +51,7 @@ TEST(ReplaceInPlacePosix, KeepsModeOwnerAndGroupAndTheBackupIsTheOriginalItself)
   }
   const struct stat before = statusOf(file);
 
-  ASSERT_EQ(replaceInPlace(file, kOriginal, kRepaired, ".bak"), std::nullopt);
+  ASSERT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
   const struct stat after = statusOf(file);
   EXPECT_EQ(after.st_mode & 07777, 0604u);
   if (root) {
@@ -69,12 +69,12 @@ TEST(WriteFilePosix, ANewFileTakesTheUmaskAndAReplacedOneItsMode) {
   const mode_t previous = ::umask(027);
   const auto created = writeFile(folder.path("new.json"), kRepaired);
   ::umask(previous);
-  ASSERT_EQ(created, std::nullopt);
+  ASSERT_TRUE(created);
   EXPECT_EQ(statusOf(folder.path("new.json")).st_mode & 07777, 0640u);
 
   const std::string out = folder.write("out.json", kOriginal);
   ASSERT_EQ(::chmod(out.c_str(), 0600), 0);
-  ASSERT_EQ(writeFile(out, kRepaired), std::nullopt);
+  ASSERT_TRUE(writeFile(out, kRepaired));
   EXPECT_EQ(statusOf(out).st_mode & 07777, 0600u);
   EXPECT_EQ(folder.read("out.json"), kRepaired);
 }
@@ -86,8 +86,7 @@ TEST(ReplaceInPlacePosix, ASymbolicLinkIsReplacedAndWhatItNamesKept) {
   Folder folder;
   folder.write("target.json", kOriginal);
   std::filesystem::create_symlink("target.json", folder.where("defects.json"));
-  ASSERT_EQ(replaceInPlace(folder.path("defects.json"), kOriginal, kRepaired, ".bak"),
-            std::nullopt);
+  ASSERT_TRUE(replaceInPlace(folder.path("defects.json"), kOriginal, kRepaired, ".bak"));
   EXPECT_EQ(folder.read("defects.json"), kRepaired);
   EXPECT_FALSE(std::filesystem::is_symlink(folder.where("defects.json")));
   EXPECT_EQ(folder.read("target.json"), kOriginal);
@@ -109,9 +108,9 @@ TEST(ReplaceInPlacePosix, AWriteStoppedPartwayFailsAtWritingAndLeavesTheOriginal
   const auto failure = replaceInPlace(file, kOriginal, kRepaired + large, ".bak");
   ::setrlimit(RLIMIT_FSIZE, &previous);
   ::signal(SIGXFSZ, previousHandler);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->step, WritingStep::kWriteTemporary);
-  EXPECT_EQ(failure->reason, systemError(EFBIG));
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kWriteTemporary);
+  EXPECT_EQ(failure.error().reason, systemError(EFBIG));
   EXPECT_EQ(folder.read("defects.json"), kOriginal);
   EXPECT_EQ(folder.names(), Names{"defects.json"});
 }
@@ -158,14 +157,14 @@ TEST(ReplaceInPlacePosix, EachStepThatFailsLeavesTheOriginalAndNothingElse) {
     Folder folder;
     const std::string file = folder.write("defects.json", kOriginal);
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    std::optional<pcbnames::WritingFailure> failure;
+    pcbnames::Expected<void, pcbnames::WritingFailure> failure;
     {
       const Injection injection(c.failures);
       failure = replaceInPlace(file, kOriginal, kRepaired, ".bak");
     }
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->step, c.step);
-    EXPECT_EQ(failure->reason, systemError(c.error));
+    ASSERT_FALSE(failure.hasValue());
+    EXPECT_EQ(failure.error().step, c.step);
+    EXPECT_EQ(failure.error().reason, systemError(c.error));
     EXPECT_EQ(folder.read("defects.json"), kOriginal);
     EXPECT_EQ(statusOf(file).st_mode & 07777, 0640u);
     EXPECT_EQ(folder.names(), Names{"defects.json"});
@@ -187,14 +186,14 @@ TEST(WriteFilePosix, EachStepThatFailsLeavesWhatWasThereAndNothingElse) {
       SCOPED_TRACE(std::string(c.name) + (existing ? ", over a file" : ", new file"));
       Folder folder;
       if (existing) folder.write("out.json", kOriginal);
-      std::optional<pcbnames::WritingFailure> failure;
+      pcbnames::Expected<void, pcbnames::WritingFailure> failure;
       {
         const Injection injection(c.failures);
         failure = writeFile(folder.path("out.json"), kRepaired);
       }
-      ASSERT_TRUE(failure.has_value());
-      EXPECT_EQ(failure->step, c.step);
-      EXPECT_EQ(failure->reason, systemError(c.error));
+      ASSERT_FALSE(failure.hasValue());
+      EXPECT_EQ(failure.error().step, c.step);
+      EXPECT_EQ(failure.error().reason, systemError(c.error));
       EXPECT_EQ(folder.names(), existing ? Names{"out.json"} : Names{});
       if (existing) {
         EXPECT_EQ(folder.read("out.json"), kOriginal);
@@ -214,7 +213,7 @@ TEST(ReplaceInPlacePosix, WithoutHardLinksTheBackupIsACopy) {
     const ino_t original = statusOf(file).st_ino;
     {
       const Injection injection({{Call::kLink, error}});
-      ASSERT_EQ(replaceInPlace(file, kOriginal, kRepaired, ".bak"), std::nullopt);
+      ASSERT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
     }
     EXPECT_EQ(folder.read("defects.json"), kRepaired);
     EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
@@ -231,7 +230,7 @@ TEST(ReplaceInPlacePosix, AnOwnerThatCannotBeSetAndShortWritesStillReplace) {
   const std::string file = folder.write("defects.json", kOriginal);
   {
     const Injection injection({{Call::kFchown, EPERM}}, true);
-    ASSERT_EQ(replaceInPlace(file, kOriginal, kRepaired, ".bak"), std::nullopt);
+    ASSERT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
   }
   EXPECT_EQ(folder.read("defects.json"), kRepaired);
   EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
@@ -242,13 +241,13 @@ TEST(ReplaceInPlacePosix, AnOwnerThatCannotBeSetAndShortWritesStillReplace) {
 TEST(ReplaceInPlacePosix, ARenameDoneButReportedFailedKeepsTheBackup) {
   Folder folder;
   const std::string file = folder.write("defects.json", kOriginal);
-  std::optional<pcbnames::WritingFailure> failure;
+  pcbnames::Expected<void, pcbnames::WritingFailure> failure;
   {
     const Injection injection({{Call::kRename, EIO, 0, true}});
     failure = replaceInPlace(file, kOriginal, kRepaired, ".bak");
   }
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->step, WritingStep::kRename);
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kRename);
   EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
   EXPECT_EQ(folder.names(), (Names{"defects.json", "defects.json.bak"}));
 }

@@ -39,9 +39,9 @@ TEST(ReplaceInPlaceWindows, AReadOnlyFileIsNotReplacedAndNothingIsLeft) {
   const auto failure = replaceInPlace(file, kOriginal, kRepaired, ".bak");
   const DWORD attributes = attributesOf(folder, "defects.json");
   setAttributes(folder, "defects.json", FILE_ATTRIBUTE_NORMAL);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->step, WritingStep::kRename);
-  EXPECT_EQ(failure->reason, std::errc::permission_denied);
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kRename);
+  EXPECT_EQ(failure.error().reason, std::errc::permission_denied);
   EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_EQ(folder.read("defects.json"), kOriginal);
   EXPECT_EQ(folder.names(), Names{"defects.json"});
@@ -53,8 +53,8 @@ TEST(WriteFileWindows, AReadOnlyFileIsNotReplacedAndNothingIsLeft) {
   setAttributes(folder, "out.json", FILE_ATTRIBUTE_READONLY);
   const auto failure = writeFile(out, kRepaired);
   setAttributes(folder, "out.json", FILE_ATTRIBUTE_NORMAL);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->step, WritingStep::kRename);
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kRename);
   EXPECT_EQ(folder.read("out.json"), kOriginal);
   EXPECT_EQ(folder.names(), Names{"out.json"});
 }
@@ -63,7 +63,7 @@ TEST(ReplaceInPlaceWindows, KeepsTheHiddenAttribute) {
   Folder folder;
   const std::string file = folder.write("defects.json", kOriginal);
   setAttributes(folder, "defects.json", FILE_ATTRIBUTE_HIDDEN);
-  ASSERT_EQ(replaceInPlace(file, kOriginal, kRepaired, ".bak"), std::nullopt);
+  ASSERT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
   EXPECT_NE(attributesOf(folder, "defects.json") & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_EQ(folder.read("defects.json"), kRepaired);
   EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
@@ -73,9 +73,10 @@ TEST(ReplaceInPlaceWindows, KeepsTheHiddenAttribute) {
 TEST(WriteFileWindows, ANameThatIsNotUtf8IsRefusedAtCreating) {
   Folder folder;
   const auto failure = writeFile(folder.path("out") + "\xB6\xCC.json", kRepaired);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->step, WritingStep::kCreateTemporary);
-  EXPECT_EQ(failure->reason, std::error_code(ERROR_NO_UNICODE_TRANSLATION, std::system_category()));
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kCreateTemporary);
+  EXPECT_EQ(failure.error().reason,
+            std::error_code(ERROR_NO_UNICODE_TRANSLATION, std::system_category()));
   EXPECT_EQ(folder.names(), Names{});
 }
 
