@@ -41,27 +41,75 @@ std::error_code systemError(int error) {
   return {error, std::generic_category()};
 }
 
+// The set-ID and sticky bits too, which a chown made after the chmod would
+// clear.
 TEST(ReplaceInPlacePosix, KeepsModeOwnerAndGroupAndTheBackupIsTheOriginalItself) {
+  for (const mode_t mode : {0604, 0640, 02664, 04750, 01644}) {
+    SCOPED_TRACE(mode);
+    Folder folder;
+    const std::string file = folder.write("defects.json", kOriginal);
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(::chown(file.c_str(), 1234, 2345), 0);
+      ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    }
+    const struct stat before = statusOf(file);
+
+    ASSERT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
+    const struct stat after = statusOf(file);
+    EXPECT_EQ(after.st_mode & 07777, mode);
+    if (root) {
+      EXPECT_EQ(after.st_uid, 1234u);
+      EXPECT_EQ(after.st_gid, 2345u);
+    }
+    const struct stat backup = statusOf(file + ".bak");
+    EXPECT_EQ(backup.st_ino, before.st_ino);
+    EXPECT_EQ(backup.st_mode, before.st_mode);
+    EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
+  }
+}
+
+// The temporary file is put on the disk before the rename, and the folder,
+// which holds the new name, after it: else a crash may lose the rename, or
+// leave the name on a file without its bytes.
+TEST(FilesOnTheDiskPosix, TheTemporaryFileAndThenTheFolderAreFlushed) {
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place" : "a new file");
+    Folder folder;
+    const std::string file = folder.write("defects.json", kOriginal);
+    const std::string where = std::filesystem::path(file).parent_path().string();
+    const injected::Recording recording;
+    ASSERT_TRUE(inPlace ? replaceInPlace(file, kOriginal, kRepaired, ".bak")
+                        : writeFile(file, kRepaired));
+    const std::vector<std::string> flushed = recording.flushed();
+    ASSERT_EQ(flushed.size(), 2u);
+    EXPECT_NE(flushed.front().find("defects.json.pcbnames-"), std::string::npos) << flushed.front();
+    EXPECT_EQ(flushed.back(), where);
+  }
+}
+
+// The bytes go into a file that only those who may read the original can
+// read: its mode is set before the first byte, not after the last.
+TEST(ReplaceInPlacePosix, ThePermissionsAreTheOriginalsBeforeAnyByteIsWritten) {
   Folder folder;
   const std::string file = folder.write("defects.json", kOriginal);
-  ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
-  const bool root = ::geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(::chown(file.c_str(), 1234, 2345), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  const mode_t previous = ::umask(022);
+  std::vector<injected::Write> writes;
+  {
+    const injected::Recording recording;
+    EXPECT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
+    writes = recording.writes();
   }
-  const struct stat before = statusOf(file);
-
-  ASSERT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
-  const struct stat after = statusOf(file);
-  EXPECT_EQ(after.st_mode & 07777, 0604u);
-  if (root) {
-    EXPECT_EQ(after.st_uid, 1234u);
-    EXPECT_EQ(after.st_gid, 2345u);
+  ::umask(previous);
+  int temporary = 0;
+  for (const injected::Write& write : writes) {
+    if (write.path.find(".pcbnames-") == std::string::npos) continue;
+    ++temporary;
+    EXPECT_EQ(write.mode, 0600u) << write.path;
   }
-  const struct stat backup = statusOf(file + ".bak");
-  EXPECT_EQ(backup.st_ino, before.st_ino);
-  EXPECT_EQ(backup.st_mode, before.st_mode);
-  EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
+  EXPECT_GT(temporary, 0);
 }
 
 TEST(WriteFilePosix, ANewFileTakesTheUmaskAndAReplacedOneItsMode) {

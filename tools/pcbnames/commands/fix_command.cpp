@@ -79,6 +79,17 @@ void noteLeftTemporaryFiles(const std::string& path) {
   }
 }
 
+// Says who owns the file at path now, where that is not who owned the file
+// it replaced: only a privileged process may give a file away, so a user who
+// may write the folder but does not own the file becomes its owner.
+void noteOwnerNotKept(const std::string& path, const std::string& ownerBefore) {
+  const std::string ownerAfter = ownerOf(path);
+  if (ownerBefore.empty() || ownerAfter.empty() || ownerAfter == ownerBefore) return;
+  std::cerr << "pcbnames: note: " << shownPath(path) << " now belongs to " << ownerAfter
+            << ", not to " << ownerBefore
+            << " as before, who alone (or a privileged user) may give it back\n";
+}
+
 // Says on standard error that the file was written, where the report that
 // would have said so could not be: a script must not take a lost report for
 // a file left as it was.
@@ -220,6 +231,14 @@ class FixCommand final : public Command {
   // Writes the repaired bytes where they go; on a failure says what failed
   // and what became of the original.
   bool write(const std::string& read, const std::string& repaired, const std::string& path) const {
+    const std::string ownerBefore = ownerOf(path);
+    const bool written = writeOrReplace(read, repaired, path);
+    if (written) noteOwnerNotKept(path, ownerBefore);
+    return written;
+  }
+
+  bool writeOrReplace(const std::string& read, const std::string& repaired,
+                      const std::string& path) const {
     if (!inPlace_) {
       const auto written = writeFile(path, repaired);
       if (!written) messages::notWritten(path, written.error(), nullptr, false);

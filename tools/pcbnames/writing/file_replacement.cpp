@@ -239,6 +239,10 @@ Expected<void, WritingFailure> replaceInPlace(const std::string& path, std::stri
   return {};
 }
 
+std::string ownerOf(const std::string& path) {
+  return fs::ownerOf(path);
+}
+
 std::vector<std::string> temporaryFilesLeftFor(const std::string& path) {
   namespace stdfs = std::filesystem;
   const std::string stem = temporaryStem(path);

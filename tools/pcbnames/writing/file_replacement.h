@@ -104,6 +104,11 @@ Expected<void, WritingFailure> replaceInPlace(const std::string& path, std::stri
                                               std::string_view newBytes,
                                               const std::string& backupSuffix);
 
+// Who owns the file at path, as "user:group"; empty where there is no file or
+// the platform does not say (Windows). A file that replaces another takes its
+// owner only where the process may give it away: the caller compares.
+std::string ownerOf(const std::string& path);
+
 // The temporary files beside path that writeFile or replaceInPlace would
 // have named for it, left by a process stopped in a way that no program can
 // clean up after (kill -9, a crash, the power gone), in UTF-8, sorted.

@@ -77,6 +77,11 @@ std::error_code renameToFreeName(const std::string& from, const std::string& to)
 
 std::error_code removeFile(const std::string& path);
 
+// Who owns the file at path, as "user:group" by name (by number where one has
+// none); empty where there is no file, or where the platform gives every new
+// file its owner by rules of its own (Windows).
+std::string ownerOf(const std::string& path);
+
 // The characters that end a folder's part of a path.
 std::string_view folderSeparators();
 

@@ -3,7 +3,9 @@
 // extended attributes copied by name; signal handlers that remove the
 // temporary file.
 #include <fcntl.h>
+#include <grp.h>
 #include <limits.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -259,6 +262,37 @@ std::error_code renameToFreeName(const std::string& from, const std::string& to)
 
 std::error_code removeFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? std::error_code() : lastError();
+}
+
+namespace {
+
+// The name of a user or group by a lookup of the getpwuid_r kind, or its
+// number where it has none.
+template <typename Entry, typename Lookup, typename Name>
+std::string nameOrNumber(unsigned number, Lookup lookup, Name name) {
+  std::vector<char> buffer(1024);
+  for (;;) {
+    Entry entry{};
+    Entry* found = nullptr;
+    const int error = lookup(number, &entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (std::size_t{1} << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    return error == 0 && found != nullptr ? std::string(name(entry)) : std::to_string(number);
+  }
+}
+
+}  // namespace
+
+std::string ownerOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {};
+  return nameOrNumber<struct passwd>(status.st_uid, ::getpwuid_r,
+                                     [](const struct passwd& user) { return user.pw_name; }) +
+         ':' +
+         nameOrNumber<struct group>(status.st_gid, ::getgrgid_r,
+                                    [](const struct group& group) { return group.gr_name; });
 }
 
 std::string_view folderSeparators() {

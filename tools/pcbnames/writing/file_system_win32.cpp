@@ -252,6 +252,10 @@ std::error_code removeFile(const std::string& path) {
   return DeleteFileW(wide.c_str()) ? std::error_code() : lastError();
 }
 
+std::string ownerOf(const std::string&) {
+  return {};
+}
+
 std::string_view folderSeparators() {
   return "\\/:";
 }
