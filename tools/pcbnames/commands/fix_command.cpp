@@ -111,8 +111,7 @@ class FixCommand final : public Command {
                 "names, the encoding",
                 {"everything found repaired, or nothing to repair",
                  "something left as it was (a conflict, an encoding not certain)",
-                 "the file not opened or not read, the repaired file not written, or the report "
-                 "not written (standard error then says whether the file was written)"}) {}
+                 "the file not opened or not read, or the repaired file not written"}) {}
 
   void defineOptions(CLI::App& command) override {
     command.add_option("CONFIG", config_, "the defect configuration file to repair")->required();
