@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -282,6 +283,28 @@ TEST(ReplaceInPlacePosix, AnOwnerThatCannotBeSetAndShortWritesStillReplace) {
   }
   EXPECT_EQ(folder.read("defects.json"), kRepaired);
   EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
+}
+
+// An extended attribute that cannot be given to the new file (a label the
+// process may not set, say) stops the writing: a file that lets others in,
+// or shuts its named users out, is worse than none.
+TEST(ReplaceInPlacePosix, AnAttributeThatCannotBeCopiedLeavesTheOriginal) {
+  Folder folder;
+  const std::string file = folder.write("defects.json", kOriginal);
+  const std::string note = "line A";
+  if (::setxattr(file.c_str(), "user.pcbtrans.note", note.data(), note.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system takes no extended attributes";
+  }
+  pcbnames::Expected<void, pcbnames::WritingFailure> failure;
+  {
+    const Injection injection({{Call::kSetAttribute, EPERM}});
+    failure = replaceInPlace(file, kOriginal, kRepaired, ".bak");
+  }
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kCopyPermissions);
+  EXPECT_EQ(failure.error().reason, systemError(EPERM));
+  EXPECT_EQ(folder.read("defects.json"), kOriginal);
+  EXPECT_EQ(folder.names(), Names{"defects.json"});
 }
 
 // A rename reported failed after it was done (a reply lost over a network):

@@ -111,21 +111,30 @@ TEST(FixInPlacePosix, SaysWhoOwnsTheFileWhereTheOwnerCannotBeKept) {
   EXPECT_EQ(statusOf(file + ".bak").st_uid, 0u);
 }
 
-// A rename gives the repair to one name; the others would keep the old bytes.
+// A rename gives the repair to one name; the others would keep the old
+// bytes. So with -o over an existing file too.
 TEST(FixInPlacePosix, RefusesAFileWithOtherNames) {
-  Folder folder;
-  const std::string file = folder.write("defects.json", kOriginal);
-  std::filesystem::create_hard_link(folder.where("defects.json"), folder.where("line-a.json"));
-  const auto run = fixInPlace(file);
-  EXPECT_EQ(run.exitCode, 2) << run.output;
-  EXPECT_NE(
-      run.output.find(file + " has 1 other name (hard links), which would keep the old bytes; "
-                             "write the repair with -o and copy it over the file, or remove its "
-                             "other names first"),
-      std::string::npos)
-      << run.output;
-  EXPECT_EQ(folder.read("defects.json"), kOriginal);
-  EXPECT_EQ(folder.names(), (Names{"defects.json", "line-a.json"}));
+  for (const bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace ? "--in-place" : "-o");
+    Folder folder;
+    const std::string file = folder.write("defects.json", kOriginal);
+    const std::string out = folder.write("out.json", kOriginal);
+    const std::string target = inPlace ? file : out;
+    std::filesystem::create_hard_link(target, folder.where("line-a.json"));
+    const auto run =
+        runShell(quoted(kPcbnames) + " fix " +
+                 (inPlace ? "--in-place " : "-o " + quoted(out) + " ") + quoted(file) + " 2>&1");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(target +
+                              " has 1 other name (hard links), which would keep the old bytes; "
+                              "write the repair with -o and copy it over the file, or remove its "
+                              "other names first"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(folder.read("defects.json"), kOriginal);
+    EXPECT_EQ(folder.read("out.json"), kOriginal);
+    EXPECT_EQ(folder.names(), (Names{"defects.json", "line-a.json", "out.json"}));
+  }
 }
 
 // The longest name that leaves room for ".bak": the temporary name must fit
@@ -180,20 +189,28 @@ TEST(FixInPlacePosix, NamesATemporaryFileThatAStoppedFixLeft) {
                                    "defects.json.pcbnames-notmine.tmp"}));
 }
 
-// The report cannot be written, but the file was replaced: standard error
-// says so, with the backup's name, so that a script does not try again.
-TEST(FixInPlacePosix, SaysTheFileWasReplacedWhereTheReportIsLost) {
-  Folder folder;
-  const std::string file = folder.write("defects.json", kOriginal);
-  const auto run =
-      runShell(quoted(kPcbnames) + " fix --in-place " + quoted(file) + " 2>&1 >/dev/full");
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.output, "pcbnames: " + file +
-                            " was replaced all the same; the original is kept as " + file +
-                            ".bak\npcbnames: cannot write the output: No space left on "
-                            "device\n");
-  EXPECT_EQ(folder.read("defects.json"), kRepaired);
-  EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
+// The report cannot be written, but the file was written: standard error
+// says so (with the backup's name), so that a script does not try again.
+TEST(FixInPlacePosix, SaysTheFileWasWrittenWhereTheReportIsLost) {
+  for (const bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace ? "--in-place" : "-o");
+    Folder folder;
+    const std::string file = folder.write("defects.json", kOriginal);
+    const std::string out = folder.path("out.json");
+    const auto run = runShell(quoted(kPcbnames) + " fix " +
+                              (inPlace ? "--in-place " : "-o " + quoted(out) + " ") + quoted(file) +
+                              " 2>&1 >/dev/full");
+    EXPECT_EQ(run.exitCode, 2);
+    const std::string written =
+        inPlace ? file + " was replaced all the same; the original is kept as " + file + ".bak"
+                : out + " was written all the same";
+    EXPECT_EQ(run.output, "pcbnames: " + written +
+                              "\npcbnames: cannot write the output: No space left on device\n");
+    EXPECT_EQ(folder.read(inPlace ? "defects.json" : "out.json"), kRepaired);
+    if (inPlace) {
+      EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
+    }
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 struct Armed {
   std::vector<Failure> failures;
-  int seen[static_cast<int>(Call::kRenameNoReplace) + 1] = {};
+  int seen[static_cast<int>(Call::kSetAttribute) + 1] = {};
   bool shortWrites = false;
 };
 
@@ -127,6 +127,7 @@ int __real_link(const char* existing, const char* link);
 int __real_rename(const char* from, const char* to);
 int __real_renameat2(int fromFolder, const char* from, int toFolder, const char* to,
                      unsigned flags);
+int __real_fsetxattr(int descriptor, const char* name, const void* value, size_t size, int flags);
 
 int __wrap_open(const char* path, int flags, ...) {
   int mode = 0;
@@ -208,6 +209,14 @@ int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char*
         *failure, [&] { return __real_renameat2(fromFolder, from, toFolder, to, flags); });
   }
   return __real_renameat2(fromFolder, from, toFolder, to, flags);
+}
+
+int __wrap_fsetxattr(int descriptor, const char* name, const void* value, size_t size, int flags) {
+  if (const auto* failure = failureFor(Call::kSetAttribute)) {
+    return injected::meet<int>(
+        *failure, [&] { return __real_fsetxattr(descriptor, name, value, size, flags); });
+  }
+  return __real_fsetxattr(descriptor, name, value, size, flags);
 }
 
 #pragma GCC visibility pop

@@ -24,6 +24,7 @@ enum class Call {
   kLink,
   kRename,
   kRenameNoReplace,  // renameat2
+  kSetAttribute,     // fsetxattr
 };
 
 struct Failure {
