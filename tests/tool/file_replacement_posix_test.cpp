@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -41,27 +42,75 @@ std::error_code systemError(int error) {
   return {error, std::generic_category()};
 }
 
+// The set-ID and sticky bits too, which a chown made after the chmod would
+// clear.
 TEST(ReplaceInPlacePosix, KeepsModeOwnerAndGroupAndTheBackupIsTheOriginalItself) {
+  for (const mode_t mode : {0604, 0640, 02664, 04750, 01644}) {
+    SCOPED_TRACE(mode);
+    Folder folder;
+    const std::string file = folder.write("defects.json", kOriginal);
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(::chown(file.c_str(), 1234, 2345), 0);
+      ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    }
+    const struct stat before = statusOf(file);
+
+    ASSERT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
+    const struct stat after = statusOf(file);
+    EXPECT_EQ(after.st_mode & 07777, mode);
+    if (root) {
+      EXPECT_EQ(after.st_uid, 1234u);
+      EXPECT_EQ(after.st_gid, 2345u);
+    }
+    const struct stat backup = statusOf(file + ".bak");
+    EXPECT_EQ(backup.st_ino, before.st_ino);
+    EXPECT_EQ(backup.st_mode, before.st_mode);
+    EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
+  }
+}
+
+// The temporary file is put on the disk before the rename, and the folder,
+// which holds the new name, after it: else a crash may lose the rename, or
+// leave the name on a file without its bytes.
+TEST(FilesOnTheDiskPosix, TheTemporaryFileAndThenTheFolderAreFlushed) {
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place" : "a new file");
+    Folder folder;
+    const std::string file = folder.write("defects.json", kOriginal);
+    const std::string where = std::filesystem::path(file).parent_path().string();
+    const injected::Recording recording;
+    ASSERT_TRUE(inPlace ? replaceInPlace(file, kOriginal, kRepaired, ".bak")
+                        : writeFile(file, kRepaired));
+    const std::vector<std::string> flushed = recording.flushed();
+    ASSERT_EQ(flushed.size(), 2u);
+    EXPECT_NE(flushed.front().find("defects.json.pcbnames-"), std::string::npos) << flushed.front();
+    EXPECT_EQ(flushed.back(), where);
+  }
+}
+
+// The bytes go into a file that only those who may read the original can
+// read: its mode is set before the first byte, not after the last.
+TEST(ReplaceInPlacePosix, ThePermissionsAreTheOriginalsBeforeAnyByteIsWritten) {
   Folder folder;
   const std::string file = folder.write("defects.json", kOriginal);
-  ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
-  const bool root = ::geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(::chown(file.c_str(), 1234, 2345), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  const mode_t previous = ::umask(022);
+  std::vector<injected::Write> writes;
+  {
+    const injected::Recording recording;
+    EXPECT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
+    writes = recording.writes();
   }
-  const struct stat before = statusOf(file);
-
-  ASSERT_EQ(replaceInPlace(file, kOriginal, kRepaired, ".bak"), std::nullopt);
-  const struct stat after = statusOf(file);
-  EXPECT_EQ(after.st_mode & 07777, 0604u);
-  if (root) {
-    EXPECT_EQ(after.st_uid, 1234u);
-    EXPECT_EQ(after.st_gid, 2345u);
+  ::umask(previous);
+  int temporary = 0;
+  for (const injected::Write& write : writes) {
+    if (write.path.find(".pcbnames-") == std::string::npos) continue;
+    ++temporary;
+    EXPECT_EQ(write.mode, 0600u) << write.path;
   }
-  const struct stat backup = statusOf(file + ".bak");
-  EXPECT_EQ(backup.st_ino, before.st_ino);
-  EXPECT_EQ(backup.st_mode, before.st_mode);
-  EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
+  EXPECT_GT(temporary, 0);
 }
 
 TEST(WriteFilePosix, ANewFileTakesTheUmaskAndAReplacedOneItsMode) {
@@ -69,12 +118,12 @@ TEST(WriteFilePosix, ANewFileTakesTheUmaskAndAReplacedOneItsMode) {
   const mode_t previous = ::umask(027);
   const auto created = writeFile(folder.path("new.json"), kRepaired);
   ::umask(previous);
-  ASSERT_EQ(created, std::nullopt);
+  ASSERT_TRUE(created);
   EXPECT_EQ(statusOf(folder.path("new.json")).st_mode & 07777, 0640u);
 
   const std::string out = folder.write("out.json", kOriginal);
   ASSERT_EQ(::chmod(out.c_str(), 0600), 0);
-  ASSERT_EQ(writeFile(out, kRepaired), std::nullopt);
+  ASSERT_TRUE(writeFile(out, kRepaired));
   EXPECT_EQ(statusOf(out).st_mode & 07777, 0600u);
   EXPECT_EQ(folder.read("out.json"), kRepaired);
 }
@@ -86,8 +135,7 @@ TEST(ReplaceInPlacePosix, ASymbolicLinkIsReplacedAndWhatItNamesKept) {
   Folder folder;
   folder.write("target.json", kOriginal);
   std::filesystem::create_symlink("target.json", folder.where("defects.json"));
-  ASSERT_EQ(replaceInPlace(folder.path("defects.json"), kOriginal, kRepaired, ".bak"),
-            std::nullopt);
+  ASSERT_TRUE(replaceInPlace(folder.path("defects.json"), kOriginal, kRepaired, ".bak"));
   EXPECT_EQ(folder.read("defects.json"), kRepaired);
   EXPECT_FALSE(std::filesystem::is_symlink(folder.where("defects.json")));
   EXPECT_EQ(folder.read("target.json"), kOriginal);
@@ -109,9 +157,9 @@ TEST(ReplaceInPlacePosix, AWriteStoppedPartwayFailsAtWritingAndLeavesTheOriginal
   const auto failure = replaceInPlace(file, kOriginal, kRepaired + large, ".bak");
   ::setrlimit(RLIMIT_FSIZE, &previous);
   ::signal(SIGXFSZ, previousHandler);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->step, WritingStep::kWriteTemporary);
-  EXPECT_EQ(failure->reason, systemError(EFBIG));
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kWriteTemporary);
+  EXPECT_EQ(failure.error().reason, systemError(EFBIG));
   EXPECT_EQ(folder.read("defects.json"), kOriginal);
   EXPECT_EQ(folder.names(), Names{"defects.json"});
 }
@@ -158,14 +206,14 @@ TEST(ReplaceInPlacePosix, EachStepThatFailsLeavesTheOriginalAndNothingElse) {
     Folder folder;
     const std::string file = folder.write("defects.json", kOriginal);
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    std::optional<pcbnames::WritingFailure> failure;
+    pcbnames::Expected<void, pcbnames::WritingFailure> failure;
     {
       const Injection injection(c.failures);
       failure = replaceInPlace(file, kOriginal, kRepaired, ".bak");
     }
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->step, c.step);
-    EXPECT_EQ(failure->reason, systemError(c.error));
+    ASSERT_FALSE(failure.hasValue());
+    EXPECT_EQ(failure.error().step, c.step);
+    EXPECT_EQ(failure.error().reason, systemError(c.error));
     EXPECT_EQ(folder.read("defects.json"), kOriginal);
     EXPECT_EQ(statusOf(file).st_mode & 07777, 0640u);
     EXPECT_EQ(folder.names(), Names{"defects.json"});
@@ -187,14 +235,14 @@ TEST(WriteFilePosix, EachStepThatFailsLeavesWhatWasThereAndNothingElse) {
       SCOPED_TRACE(std::string(c.name) + (existing ? ", over a file" : ", new file"));
       Folder folder;
       if (existing) folder.write("out.json", kOriginal);
-      std::optional<pcbnames::WritingFailure> failure;
+      pcbnames::Expected<void, pcbnames::WritingFailure> failure;
       {
         const Injection injection(c.failures);
         failure = writeFile(folder.path("out.json"), kRepaired);
       }
-      ASSERT_TRUE(failure.has_value());
-      EXPECT_EQ(failure->step, c.step);
-      EXPECT_EQ(failure->reason, systemError(c.error));
+      ASSERT_FALSE(failure.hasValue());
+      EXPECT_EQ(failure.error().step, c.step);
+      EXPECT_EQ(failure.error().reason, systemError(c.error));
       EXPECT_EQ(folder.names(), existing ? Names{"out.json"} : Names{});
       if (existing) {
         EXPECT_EQ(folder.read("out.json"), kOriginal);
@@ -214,7 +262,7 @@ TEST(ReplaceInPlacePosix, WithoutHardLinksTheBackupIsACopy) {
     const ino_t original = statusOf(file).st_ino;
     {
       const Injection injection({{Call::kLink, error}});
-      ASSERT_EQ(replaceInPlace(file, kOriginal, kRepaired, ".bak"), std::nullopt);
+      ASSERT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
     }
     EXPECT_EQ(folder.read("defects.json"), kRepaired);
     EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
@@ -231,10 +279,32 @@ TEST(ReplaceInPlacePosix, AnOwnerThatCannotBeSetAndShortWritesStillReplace) {
   const std::string file = folder.write("defects.json", kOriginal);
   {
     const Injection injection({{Call::kFchown, EPERM}}, true);
-    ASSERT_EQ(replaceInPlace(file, kOriginal, kRepaired, ".bak"), std::nullopt);
+    ASSERT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
   }
   EXPECT_EQ(folder.read("defects.json"), kRepaired);
   EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
+}
+
+// An extended attribute that cannot be given to the new file (a label the
+// process may not set, say) stops the writing: a file that lets others in,
+// or shuts its named users out, is worse than none.
+TEST(ReplaceInPlacePosix, AnAttributeThatCannotBeCopiedLeavesTheOriginal) {
+  Folder folder;
+  const std::string file = folder.write("defects.json", kOriginal);
+  const std::string note = "line A";
+  if (::setxattr(file.c_str(), "user.pcbtrans.note", note.data(), note.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system takes no extended attributes";
+  }
+  pcbnames::Expected<void, pcbnames::WritingFailure> failure;
+  {
+    const Injection injection({{Call::kSetAttribute, EPERM}});
+    failure = replaceInPlace(file, kOriginal, kRepaired, ".bak");
+  }
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kCopyPermissions);
+  EXPECT_EQ(failure.error().reason, systemError(EPERM));
+  EXPECT_EQ(folder.read("defects.json"), kOriginal);
+  EXPECT_EQ(folder.names(), Names{"defects.json"});
 }
 
 // A rename reported failed after it was done (a reply lost over a network):
@@ -242,13 +312,13 @@ TEST(ReplaceInPlacePosix, AnOwnerThatCannotBeSetAndShortWritesStillReplace) {
 TEST(ReplaceInPlacePosix, ARenameDoneButReportedFailedKeepsTheBackup) {
   Folder folder;
   const std::string file = folder.write("defects.json", kOriginal);
-  std::optional<pcbnames::WritingFailure> failure;
+  pcbnames::Expected<void, pcbnames::WritingFailure> failure;
   {
     const Injection injection({{Call::kRename, EIO, 0, true}});
     failure = replaceInPlace(file, kOriginal, kRepaired, ".bak");
   }
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->step, WritingStep::kRename);
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kRename);
   EXPECT_EQ(folder.read("defects.json.bak"), kOriginal);
   EXPECT_EQ(folder.names(), (Names{"defects.json", "defects.json.bak"}));
 }

@@ -25,7 +25,7 @@ using Names = std::vector<std::string>;
 
 TEST(WriteFile, WritesANewFileWholeAndNothingElse) {
   Folder folder;
-  EXPECT_EQ(writeFile(folder.path("out.json"), kRepaired), std::nullopt);
+  EXPECT_TRUE(writeFile(folder.path("out.json"), kRepaired));
   EXPECT_EQ(folder.read("out.json"), kRepaired);
   EXPECT_EQ(folder.names(), Names{"out.json"});
 }
@@ -33,7 +33,7 @@ TEST(WriteFile, WritesANewFileWholeAndNothingElse) {
 TEST(WriteFile, ReplacesAFileAlreadyThere) {
   Folder folder;
   folder.write("out.json", kOriginal);
-  EXPECT_EQ(writeFile(folder.path("out.json"), kRepaired), std::nullopt);
+  EXPECT_TRUE(writeFile(folder.path("out.json"), kRepaired));
   EXPECT_EQ(folder.read("out.json"), kRepaired);
   EXPECT_EQ(folder.names(), Names{"out.json"});
 }
@@ -41,9 +41,9 @@ TEST(WriteFile, ReplacesAFileAlreadyThere) {
 TEST(WriteFile, InAFolderThatIsNotThereFailsAtCreatingAndMakesNothing) {
   Folder folder;
   const auto failure = writeFile(folder.path("missing/out.json"), kRepaired);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->step, WritingStep::kCreateTemporary);
-  EXPECT_EQ(failure->reason, std::errc::no_such_file_or_directory);
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kCreateTemporary);
+  EXPECT_EQ(failure.error().reason, std::errc::no_such_file_or_directory);
   EXPECT_EQ(folder.names(), Names{});
 }
 
@@ -51,9 +51,9 @@ TEST(WriteFile, OverAFolderFailsAtRenamingAndLeavesNoTemporaryFile) {
   Folder folder;
   std::filesystem::create_directory(folder.where("out.json"));
   const auto failure = writeFile(folder.path("out.json"), kRepaired);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->step, WritingStep::kRename);
-  EXPECT_TRUE(failure->reason);
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kRename);
+  EXPECT_TRUE(failure.error().reason);
   EXPECT_TRUE(std::filesystem::is_directory(folder.where("out.json")));
   EXPECT_EQ(folder.names(), Names{"out.json"});
 }
@@ -63,7 +63,7 @@ TEST(ReplaceInPlace, ReplacesTheFileAndKeepsTheOriginalUnderTheBackupName) {
     SCOPED_TRACE(suffix);
     Folder folder;
     const std::string file = folder.write("defects.json", kOriginal);
-    EXPECT_EQ(replaceInPlace(file, kOriginal, kRepaired, suffix), std::nullopt);
+    EXPECT_TRUE(replaceInPlace(file, kOriginal, kRepaired, suffix));
     EXPECT_EQ(folder.read("defects.json"), kRepaired);
     EXPECT_EQ(folder.read("defects.json" + suffix), kOriginal);
     Names expected{"defects.json", "defects.json" + suffix};
@@ -78,7 +78,7 @@ TEST(ReplaceInPlace, NamesBeyondAsciiAreTheNamesGiven) {
   Folder folder;
   const std::string name = u8"\u7F3A\u9677\u540D\u79F0-\u017F.json";
   const std::string file = folder.write(name, kOriginal);
-  EXPECT_EQ(replaceInPlace(file, kOriginal, kRepaired, ".bak"), std::nullopt);
+  EXPECT_TRUE(replaceInPlace(file, kOriginal, kRepaired, ".bak"));
   EXPECT_EQ(folder.read(name), kRepaired);
   EXPECT_EQ(folder.read(name + ".bak"), kOriginal);
   EXPECT_EQ(folder.names(), (Names{name, name + ".bak"}));
@@ -144,12 +144,12 @@ TEST(ReplaceInPlace, RefusesAndLeavesTheFolderAsItWas) {
     refusal.prepare(folder);
     const std::string backupBefore = folder.read("defects.json.bak");
     const auto failure = replaceInPlace(file, refusal.readBytes, kRepaired, refusal.suffix);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->step, refusal.step);
+    ASSERT_FALSE(failure.hasValue());
+    EXPECT_EQ(failure.error().step, refusal.step);
     if (refusal.reason) {
-      EXPECT_EQ(failure->reason, *refusal.reason) << failure->reason.message();
+      EXPECT_EQ(failure.error().reason, *refusal.reason) << failure.error().reason.message();
     } else {
-      EXPECT_FALSE(failure->reason);
+      EXPECT_FALSE(failure.error().reason);
     }
     EXPECT_EQ(folder.read("defects.json"), kOriginal);
     EXPECT_EQ(folder.read("defects.json.bak"), backupBefore);
@@ -160,9 +160,9 @@ TEST(ReplaceInPlace, RefusesAndLeavesTheFolderAsItWas) {
 TEST(ReplaceInPlace, AFileGoneSinceItWasReadFailsAtReadingAndLeavesNothing) {
   Folder folder;
   const auto failure = replaceInPlace(folder.path("defects.json"), kOriginal, kRepaired, ".bak");
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->step, WritingStep::kReadOriginal);
-  EXPECT_EQ(failure->reason, std::errc::no_such_file_or_directory);
+  ASSERT_FALSE(failure.hasValue());
+  EXPECT_EQ(failure.error().step, WritingStep::kReadOriginal);
+  EXPECT_EQ(failure.error().reason, std::errc::no_such_file_or_directory);
   EXPECT_EQ(folder.names(), Names{});
 }
 
@@ -178,7 +178,7 @@ TEST(ReplaceInPlace, ManyFilesOfOneFolderAtOnce) {
     expected.push_back(name + ".bak");
   }
   std::sort(expected.begin(), expected.end());
-  std::vector<std::optional<pcbnames::WritingFailure>> failures(kFiles);
+  std::vector<pcbnames::Expected<void, pcbnames::WritingFailure>> failures(kFiles);
   std::vector<std::thread> threads;
   for (int i = 0; i < kFiles; ++i) {
     threads.emplace_back([&, i] {
@@ -187,7 +187,7 @@ TEST(ReplaceInPlace, ManyFilesOfOneFolderAtOnce) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  for (const auto& failure : failures) EXPECT_EQ(failure, std::nullopt);
+  for (const auto& failure : failures) EXPECT_TRUE(failure.hasValue());
   EXPECT_EQ(folder.names(), expected);
   EXPECT_EQ(folder.read("defects-0.json"), kRepaired);
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace injected {
@@ -15,13 +16,42 @@ namespace {
 
 struct Armed {
   std::vector<Failure> failures;
-  int seen[static_cast<int>(Call::kRenameNoReplace) + 1] = {};
+  int seen[static_cast<int>(Call::kSetAttribute) + 1] = {};
   bool shortWrites = false;
 };
 
 Armed& armed() {
   static Armed state;
   return state;
+}
+
+struct Recorded {
+  bool on = false;
+  std::vector<std::string> flushed;
+  std::vector<Write> writes;
+};
+
+Recorded& recorded() {
+  static Recorded state;
+  return state;
+}
+
+// The path that descriptor was opened by, as the kernel keeps it.
+std::string pathOf(int descriptor) {
+  char path[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+  const ssize_t size = ::readlink(link.c_str(), path, sizeof path);
+  return size > 0 ? std::string(path, static_cast<std::size_t>(size)) : std::string();
+}
+
+void recordFlush(int descriptor) {
+  if (recorded().on) recorded().flushed.push_back(pathOf(descriptor));
+}
+
+void recordWrite(int descriptor) {
+  struct stat status {};
+  if (!recorded().on || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  recorded().writes.push_back({pathOf(descriptor), static_cast<unsigned>(status.st_mode & 07777)});
 }
 
 // The failure that this call of kind is to meet, or null.
@@ -57,10 +87,28 @@ Injection::~Injection() {
   armed() = Armed{};
 }
 
+Recording::Recording() {
+  recorded() = Recorded{true, {}, {}};
+}
+
+Recording::~Recording() {
+  recorded() = Recorded{};
+}
+
+std::vector<std::string> Recording::flushed() const {
+  return recorded().flushed;
+}
+
+std::vector<Write> Recording::writes() const {
+  return recorded().writes;
+}
+
 }  // namespace injected
 
 using injected::Call;
 using injected::failureFor;
+using injected::recordFlush;
+using injected::recordWrite;
 
 // The wrappers are seen from the whole program: in a sanitizer's build the
 // linker matches the calls of shared libraries (libJornalix's write) with
@@ -79,6 +127,7 @@ int __real_link(const char* existing, const char* link);
 int __real_rename(const char* from, const char* to);
 int __real_renameat2(int fromFolder, const char* from, int toFolder, const char* to,
                      unsigned flags);
+int __real_fsetxattr(int descriptor, const char* name, const void* value, size_t size, int flags);
 
 int __wrap_open(const char* path, int flags, ...) {
   int mode = 0;
@@ -109,6 +158,7 @@ int __wrap_fchmod(int descriptor, mode_t mode) {
 }
 
 ssize_t __wrap_write(int descriptor, const void* bytes, size_t size) {
+  recordWrite(descriptor);
   if (const auto* failure = failureFor(Call::kWrite)) {
     return injected::meet<ssize_t>(*failure, [&] { return __real_write(descriptor, bytes, size); });
   }
@@ -117,6 +167,7 @@ ssize_t __wrap_write(int descriptor, const void* bytes, size_t size) {
 }
 
 int __wrap_fsync(int descriptor) {
+  recordFlush(descriptor);
   if (const auto* failure = failureFor(Call::kFsync)) {
     return injected::meet<int>(*failure, [&] { return __real_fsync(descriptor); });
   }
@@ -158,6 +209,14 @@ int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char*
         *failure, [&] { return __real_renameat2(fromFolder, from, toFolder, to, flags); });
   }
   return __real_renameat2(fromFolder, from, toFolder, to, flags);
+}
+
+int __wrap_fsetxattr(int descriptor, const char* name, const void* value, size_t size, int flags) {
+  if (const auto* failure = failureFor(Call::kSetAttribute)) {
+    return injected::meet<int>(
+        *failure, [&] { return __real_fsetxattr(descriptor, name, value, size, flags); });
+  }
+  return __real_fsetxattr(descriptor, name, value, size, flags);
 }
 
 #pragma GCC visibility pop

@@ -8,6 +8,7 @@
 #define PCBNAMES_TESTS_INJECTED_FAILURES_POSIX_H
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace injected {
@@ -23,6 +24,7 @@ enum class Call {
   kLink,
   kRename,
   kRenameNoReplace,  // renameat2
+  kSetAttribute,     // fsetxattr
 };
 
 struct Failure {
@@ -43,6 +45,27 @@ class Injection {
   ~Injection();
   Injection(const Injection&) = delete;
   Injection& operator=(const Injection&) = delete;
+};
+
+// A write to a regular file: its path, and its mode bits as the bytes went
+// in.
+struct Write {
+  std::string path;
+  unsigned mode;
+};
+
+// Records, for the scope of the object, what the calls were asked: the path
+// of each descriptor put on the disk (fsync), and each write to a regular
+// file. Works beside an Injection.
+class Recording {
+ public:
+  Recording();
+  ~Recording();
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+
+  std::vector<std::string> flushed() const;
+  std::vector<Write> writes() const;
 };
 
 }  // namespace injected

@@ -2,6 +2,7 @@
 // [-o OUT | --in-place [--backup SUFFIX]] CONFIG: repairs what check finds
 // that has one meaning, keeps every other byte, and shows the answers that
 // change by the library's own lookups of the file and of the repaired one.
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "commands/answer_comparison.h"
 #include "commands/command.h"
 #include "commands/config_files.h"
+#include "output/display.h"
 #include "output/messages.h"
 #include "output/report_forms.h"
 #include "reencoding/encoding_names.h"
@@ -49,6 +51,56 @@ void refuseToReplace(const char* option, const std::string& path) {
     default:
       throw CLI::ValidationError(option, messages::targetNotAFile(path));
   }
+}
+
+// Throws the usage error of option where the file at path has other names
+// (hard links): a rename gives the repaired bytes to this name alone, and the
+// others would keep the old ones unseen. Refused, as rsync and editors that
+// save by renaming would break the link silently; the technician chooses.
+void refuseOtherNames(const char* option, const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t names = std::filesystem::hard_link_count(pathOf(path), error);
+  if (error || names <= 1) return;
+  throw CLI::ValidationError(
+      option, shownPath(path) + " has " + std::to_string(names - 1) +
+                  (names == 2 ? " other name" : " other names") +
+                  " (hard links), which would keep the old bytes; write the repair with -o "
+                  "and copy it over the file, or remove its other names first");
+}
+
+// Names the temporary files beside path that an earlier fix, stopped where
+// nothing could clean up after it (kill -9, a crash), left; fix itself never
+// reads nor removes them.
+void noteLeftTemporaryFiles(const std::string& path) {
+  for (const std::string& left : temporaryFilesLeftFor(path)) {
+    std::cerr << "pcbnames: note: " << shownPath(left) << " was left by an earlier fix of "
+              << shownPath(path)
+              << " that was stopped; see that it holds nothing you need, and remove it\n";
+  }
+}
+
+// Says who owns the file at path now, where that is not who owned the file
+// it replaced: only a privileged process may give a file away, so a user who
+// may write the folder but does not own the file becomes its owner.
+void noteOwnerNotKept(const std::string& path, const std::string& ownerBefore) {
+  const std::string ownerAfter = ownerOf(path);
+  if (ownerBefore.empty() || ownerAfter.empty() || ownerAfter == ownerBefore) return;
+  std::cerr << "pcbnames: note: " << shownPath(path) << " now belongs to " << ownerAfter
+            << ", not to " << ownerBefore
+            << " as before, who alone (or a privileged user) may give it back\n";
+}
+
+// Says on standard error that the file was written, where the report that
+// would have said so could not be: a script must not take a lost report for
+// a file left as it was.
+void noteWrittenDespiteLostReport(const std::string& path, const std::string* backup) {
+  std::cout.flush();
+  if (std::cout.good()) return;
+  std::cerr << "pcbnames: " << shownPath(path)
+            << (backup != nullptr
+                    ? " was replaced all the same; the original is kept as " + shownPath(*backup)
+                    : std::string(" was written all the same"))
+            << '\n';
 }
 
 class FixCommand final : public Command {
@@ -106,6 +158,10 @@ class FixCommand final : public Command {
     }
     if (!output_.empty()) refuseToReplace("--output", output_);
     if (inPlace_) refuseToReplace("--in-place", config_);
+    if (!output_.empty()) refuseOtherNames("--output", output_);
+    if (inPlace_) refuseOtherNames("--in-place", config_);
+    if (!fromStandardInput) noteLeftTemporaryFiles(config_);
+    if (!output_.empty()) noteLeftTemporaryFiles(output_);
     OriginalFile original;
     if (const auto failure = fromStandardInput ? readOriginalFromStandardInput(original)
                                                : readOriginal(config_, original)) {
@@ -157,6 +213,10 @@ class FixCommand final : public Command {
     }
     outcome.repairs = std::move(plan.repairs);
     reportFor(json_, std::cout)->fixed(outcome);
+    if (outcome.written) {
+      const std::string backup = config_ + backup_;
+      noteWrittenDespiteLostReport(*outcome.output, inPlace_ ? &backup : nullptr);
+    }
     return failed ? kExitTrouble : exitCode;
   }
 
@@ -171,21 +231,30 @@ class FixCommand final : public Command {
   // Writes the repaired bytes where they go; on a failure says what failed
   // and what became of the original.
   bool write(const std::string& read, const std::string& repaired, const std::string& path) const {
+    const std::string ownerBefore = ownerOf(path);
+    const bool written = writeOrReplace(read, repaired, path);
+    if (written) noteOwnerNotKept(path, ownerBefore);
+    return written;
+  }
+
+  bool writeOrReplace(const std::string& read, const std::string& repaired,
+                      const std::string& path) const {
     if (!inPlace_) {
-      const auto failure = writeFile(path, repaired);
-      if (failure) messages::notWritten(path, *failure, nullptr, false);
-      return !failure;
+      const auto written = writeFile(path, repaired);
+      if (!written) messages::notWritten(path, written.error(), nullptr, false);
+      return written.hasValue();
     }
     const std::string backup = path + backup_;
     std::error_code error;
     const bool backupThere = std::filesystem::exists(pathOf(backup), error);
-    const auto failure = replaceInPlace(path, read, repaired, backup_);
-    if (!failure) return true;
+    const auto replaced = replaceInPlace(path, read, repaired, backup_);
+    if (replaced) return true;
     // A backup made stays only where the rename was reported failed and the
     // original is no longer under its name.
-    const bool kept = failure->step == WritingStep::kRename && !backupThere &&
+    const WritingFailure& failure = replaced.error();
+    const bool kept = failure.step == WritingStep::kRename && !backupThere &&
                       std::filesystem::exists(pathOf(backup), error);
-    messages::notWritten(path, *failure, &backup, kept);
+    messages::notWritten(path, failure, &backup, kept);
     return false;
   }
 

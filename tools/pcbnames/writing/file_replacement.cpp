@@ -1,8 +1,10 @@
 #include "writing/file_replacement.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <thread>
@@ -15,9 +17,33 @@ namespace {
 namespace fs = file_system;
 
 constexpr int kNameAttempts = 16;
+constexpr std::string_view kTemporaryMark = ".pcbnames-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::size_t kTemporaryDigits = 8;
+constexpr std::size_t kTemporarySuffix =
+    kTemporaryMark.size() + kTemporaryDigits + kTemporaryEnd.size();
 
-std::optional<WritingFailure> failure(WritingStep step, std::error_code reason) {
-  return WritingFailure{step, reason};
+Unexpected<WritingFailure> failure(WritingStep step, std::error_code reason) {
+  return fail(WritingFailure{step, reason});
+}
+
+// Where the file name of path begins, after its folder.
+std::size_t nameStart(const std::string& path) {
+  const std::size_t slash = path.find_last_of(fs::folderSeparators());
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// path with its file name cut so that a temporary suffix fits after it
+// wherever the name itself fits; never inside a character, so that it stays
+// UTF-8.
+std::string temporaryStem(const std::string& path) {
+  const std::size_t start = nameStart(path);
+  const std::size_t longest = fs::longestNameBeside(path);
+  const std::size_t room = longest > kTemporarySuffix ? longest - kTemporarySuffix : 1;
+  if (path.size() - start <= room) return path;
+  std::size_t end = start + room;
+  while (end > start + 1 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80) --end;
+  return path.substr(0, end);
 }
 
 // fix holds the whole file, as it may re-encode it: a file larger than memory,
@@ -39,7 +65,7 @@ std::error_code readWithinMemory(std::string& bytes, Read read) {
 class TemporaryNames {
  public:
   explicit TemporaryNames(const std::string& path)
-      : path_(path),
+      : stem_(temporaryStem(path)),
         state_(static_cast<std::uint64_t>(
                    std::chrono::steady_clock::now().time_since_epoch().count()) ^
                std::hash<std::thread::id>()(std::this_thread::get_id())) {}
@@ -50,20 +76,33 @@ class TemporaryNames {
     value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
     value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
     value ^= value >> 31;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".pcbnames-%08x.tmp", static_cast<unsigned>(value));
-    return path_ + suffix;
+    char digits[kTemporaryDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(value));
+    return stem_ + std::string(kTemporaryMark) + digits + std::string(kTemporaryEnd);
   }
 
  private:
-  const std::string& path_;
+  std::string stem_;
   std::uint64_t state_;
 };
 
-// Fills a file just created: the permissions of the file at model, the bytes,
-// and all of it on the disk.
-std::optional<WritingFailure> fill(fs::NewFile& file, const std::string& model,
-                                   std::string_view bytes) {
+// Whether found is name (a file name and the temporary mark) followed by the
+// digits and the end of a temporary name.
+bool isTemporaryNameFor(const std::string& found, const std::string& name) {
+  if (found.size() != name.size() + kTemporaryDigits + kTemporaryEnd.size()) return false;
+  if (found.compare(0, name.size(), name) != 0) return false;
+  const std::string_view digits = std::string_view(found).substr(name.size(), kTemporaryDigits);
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }) &&
+         found.compare(found.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kTemporaryEnd) ==
+             0;
+}
+
+// Fills a file just created: the permissions of the file at model first, so
+// that no byte is ever readable by more than may read the original, then the
+// bytes, and all of it on the disk.
+Expected<void, WritingFailure> fill(fs::NewFile& file, const std::string& model,
+                                    std::string_view bytes) {
   if (const auto error = file.takePermissionsOf(model)) {
     return failure(WritingStep::kCopyPermissions, error);
   }
@@ -71,29 +110,44 @@ std::optional<WritingFailure> fill(fs::NewFile& file, const std::string& model,
   if (const auto error = file.flushAndClose()) {
     return failure(WritingStep::kFlushTemporary, error);
   }
-  return std::nullopt;
+  return {};
+}
+
+// Creates a new file beside path under a free temporary name, which it sets,
+// and has it removed when the process is stopped. It is kept so only once it
+// is there: another's file, which took a name first, is never removed.
+std::error_code createTemporary(const std::string& path, fs::NewFile& file, std::string& temporary,
+                                fs::RemovedWhenStopped& removal) {
+  TemporaryNames names(path);
+  std::error_code error;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temporary = names.next();
+    error = file.create(temporary);
+    if (error != std::errc::file_exists) break;
+  }
+  if (!error) removal.keep(temporary);
+  return error;
 }
 
 // Writes bytes to a new file beside path, with the permissions of the file at
-// path, and sets temporary to its name. On a failure nothing is left.
-std::optional<WritingFailure> writeTemporary(const std::string& path, std::string_view bytes,
-                                             std::string& temporary) {
-  std::optional<WritingFailure> failed;
+// path, and sets temporary to its name, which removal keeps until the caller
+// is done with it. On a failure nothing is left.
+Expected<void, WritingFailure> writeTemporary(const std::string& path, std::string_view bytes,
+                                              std::string& temporary,
+                                              fs::RemovedWhenStopped& removal) {
+  bool filled = false;
+  Expected<void, WritingFailure> written;
   {
     fs::NewFile file;
-    TemporaryNames names(path);
-    std::error_code error;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      temporary = names.next();
-      error = file.create(temporary);
-      if (error != std::errc::file_exists) break;
+    if (const auto error = createTemporary(path, file, temporary, removal)) {
+      return failure(WritingStep::kCreateTemporary, error);
     }
-    if (error) return failure(WritingStep::kCreateTemporary, error);
-    failed = fill(file, path, bytes);
+    written = fill(file, path, bytes);
+    filled = written.hasValue();
   }
   // Removed once closed, which Windows needs.
-  if (failed) fs::removeFile(temporary);
-  return failed;
+  if (!filled) fs::removeFile(temporary);
+  return written;
 }
 
 // Keeps the original at path, which holds bytes, as backup: a second name of
@@ -104,7 +158,9 @@ std::error_code keepBackup(const std::string& path, const std::string& backup,
   const std::error_code linked = fs::addHardLink(path, backup);
   if (!linked || !fs::lacksHardLinks(linked)) return linked;
   std::string temporary;
-  if (const auto failed = writeTemporary(path, bytes, temporary)) return failed->reason;
+  fs::RemovedWhenStopped removal;
+  const auto written = writeTemporary(path, bytes, temporary, removal);
+  if (!written) return written.error().reason;
   const std::error_code renamed = fs::renameToFreeName(temporary, backup);
   if (renamed) fs::removeFile(temporary);
   return renamed;
@@ -129,9 +185,10 @@ std::optional<ReadingFailure> readOriginalFromStandardInput(OriginalFile& file) 
   return std::nullopt;
 }
 
-std::optional<WritingFailure> writeFile(const std::string& path, std::string_view bytes) {
+Expected<void, WritingFailure> writeFile(const std::string& path, std::string_view bytes) {
   std::string temporary;
-  if (auto failed = writeTemporary(path, bytes, temporary)) return failed;
+  fs::RemovedWhenStopped removal;
+  if (auto written = writeTemporary(path, bytes, temporary, removal); !written) return written;
   std::error_code error = fs::checkReplaceable(path);
   if (!error) error = fs::renameReplacing(temporary, path);
   if (error) {
@@ -139,18 +196,21 @@ std::optional<WritingFailure> writeFile(const std::string& path, std::string_vie
     return failure(WritingStep::kRename, error);
   }
   fs::syncFolderOf(path);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<WritingFailure> replaceInPlace(const std::string& path, std::string_view readBytes,
-                                             std::string_view newBytes,
-                                             const std::string& backupSuffix) {
+Expected<void, WritingFailure> replaceInPlace(const std::string& path, std::string_view readBytes,
+                                              std::string_view newBytes,
+                                              const std::string& backupSuffix) {
   if (backupSuffix.empty()) {
     return failure(WritingStep::kBackup, std::make_error_code(std::errc::invalid_argument));
   }
   const std::string backup = path + backupSuffix;
   std::string temporary;
-  if (auto failed = writeTemporary(path, newBytes, temporary)) return failed;
+  fs::RemovedWhenStopped removal;
+  if (auto written = writeTemporary(path, newBytes, temporary, removal); !written) {
+    return written;
+  }
   const auto abandon = [&](WritingStep step, std::error_code reason) {
     fs::removeFile(temporary);
     return failure(step, reason);
@@ -176,7 +236,27 @@ std::optional<WritingFailure> replaceInPlace(const std::string& path, std::strin
     return abandon(WritingStep::kRename, error);
   }
   fs::syncFolderOf(path);
-  return std::nullopt;
+  return {};
+}
+
+std::string ownerOf(const std::string& path) {
+  return fs::ownerOf(path);
+}
+
+std::vector<std::string> temporaryFilesLeftFor(const std::string& path) {
+  namespace stdfs = std::filesystem;
+  const std::string stem = temporaryStem(path);
+  const std::string name = stem.substr(nameStart(stem)) + std::string(kTemporaryMark);
+  const std::string folder = stem.substr(0, nameStart(stem));
+  std::vector<std::string> left;
+  std::error_code error;
+  for (stdfs::directory_iterator entry(stdfs::u8path(folder.empty() ? "." : folder), error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string found = entry->path().filename().u8string();
+    if (isTemporaryNameFor(found, name)) left.push_back(folder + found);
+  }
+  std::sort(left.begin(), left.end());
+  return left;
 }
 
 }  // namespace pcbnames

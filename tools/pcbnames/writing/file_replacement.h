@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
+
+#include "base/expected.h"
 
 namespace pcbnames {
 
@@ -59,16 +62,23 @@ std::optional<ReadingFailure> readOriginalFromStandardInput(OriginalFile& file);
 
 // Writes bytes to path: to a temporary file in the same folder, put on the
 // disk, then renamed to path. An existing file there is replaced, and the new
-// one takes its permissions (mode bits, and owner and group where the process
-// may set them; on Windows its hidden, system and archive attributes); a new
-// file gets those of any new file in the folder. On Windows a read-only file
+// one takes its permissions before any byte goes in (mode bits with the
+// set-ID and sticky bits, owner and group where the process may set them, and
+// on Linux its access ACL, user.* and security.* extended attributes; on
+// Windows its access control list and its hidden, system and archive
+// attributes); a new file gets those of any new file in the folder. An
+// attribute that cannot be copied fails the writing (kCopyPermissions), as the
+// file would otherwise let others in, or out, unseen. On Windows a read-only file
 // is not replaced (kRename, access denied), as Windows itself refuses to;
-// elsewhere the folder's permissions decide. Gives nothing when the file is
+// elsewhere the folder's permissions decide. Succeeds when the file is
 // written. On a failure the path holds what it held before, and no
-// temporary file is left. Replacing the file that the bytes were read from is
-// replaceInPlace's work, which checks it and keeps a backup: the caller
-// should refuse a path that names it.
-std::optional<WritingFailure> writeFile(const std::string& path, std::string_view bytes);
+// temporary file is left; nor is one when SIGINT, SIGTERM or SIGHUP stops the
+// process meanwhile (on POSIX). The temporary file's name is the target's
+// (shortened where needed, so that it fits wherever the target's name fits)
+// followed by ".pcbnames-" and 8 hexadecimal digits and ".tmp". Replacing the file that the bytes
+// were read from is replaceInPlace's work, which checks it and keeps a backup: the caller should
+// refuse a path that names it.
+Expected<void, WritingFailure> writeFile(const std::string& path, std::string_view bytes);
 
 // Replaces the file at path, whose bytes were read as readBytes, with
 // newBytes: they go to a temporary file in the same folder, with the
@@ -81,15 +91,28 @@ std::optional<WritingFailure> writeFile(const std::string& path, std::string_vie
 // is already taken (an earlier backup may be the only copy of what the file
 // was before an earlier repair) or backupSuffix is empty. A symbolic link at
 // path is what gets replaced; the file it names stays as it was, and the link
-// becomes the backup. Gives nothing when the file is replaced. On a failure
+// becomes the backup. Succeeds when the file is replaced. On Windows a
+// file that another process holds open without sharing its deletion is not
+// replaced (kRename), as neither the rename nor removing the backup again
+// would be let through. On a failure
 // the original stays as it was under its name, and neither a temporary file
 // nor the backup is left; only where the rename is reported failed but the
 // original is gone from its name all the same is the backup kept. A write by
 // another program in the instant between the last check and the rename is
 // not seen: no file system offers to rename only if unchanged.
-std::optional<WritingFailure> replaceInPlace(const std::string& path, std::string_view readBytes,
-                                             std::string_view newBytes,
-                                             const std::string& backupSuffix);
+Expected<void, WritingFailure> replaceInPlace(const std::string& path, std::string_view readBytes,
+                                              std::string_view newBytes,
+                                              const std::string& backupSuffix);
+
+// Who owns the file at path, as "user:group"; empty where there is no file or
+// the platform does not say (Windows). A file that replaces another takes its
+// owner only where the process may give it away: the caller compares.
+std::string ownerOf(const std::string& path);
+
+// The temporary files beside path that writeFile or replaceInPlace would
+// have named for it, left by a process stopped in a way that no program can
+// clean up after (kill -9, a crash, the power gone), in UTF-8, sorted.
+std::vector<std::string> temporaryFilesLeftFor(const std::string& path);
 
 }  // namespace pcbnames
 

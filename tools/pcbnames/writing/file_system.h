@@ -6,6 +6,7 @@
 #ifndef PCBNAMES_WRITING_FILE_SYSTEM_H
 #define PCBNAMES_WRITING_FILE_SYSTEM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,7 +65,8 @@ bool lacksHardLinks(std::error_code error);
 
 // Whether the file at path, where there is one, may be replaced: Windows
 // refuses a read-only file (checked here, as Wine, running as the Unix user,
-// would replace it, and as a backup of it could not be removed again); on
+// would replace it, and as a backup of it could not be removed again), and a
+// file that another process holds open without sharing its deletion; on
 // POSIX the folder's permissions decide, which the rename itself meets.
 std::error_code checkReplaceable(const std::string& path);
 
@@ -74,6 +76,37 @@ std::error_code renameReplacing(const std::string& from, const std::string& to);
 std::error_code renameToFreeName(const std::string& from, const std::string& to);
 
 std::error_code removeFile(const std::string& path);
+
+// Who owns the file at path, as "user:group" by name (by number where one has
+// none); empty where there is no file, or where the platform gives every new
+// file its owner by rules of its own (Windows).
+std::string ownerOf(const std::string& path);
+
+// The characters that end a folder's part of a path.
+std::string_view folderSeparators();
+
+// The longest file name, in bytes of UTF-8, that the folder of path takes.
+std::size_t longestNameBeside(const std::string& path);
+
+// While it is kept, a SIGINT, SIGTERM or SIGHUP that stops the process
+// removes the file at path first, where the platform has such signals; the
+// signal then stops the process as it would have. A few files are so kept
+// for the process at a time; one more is not.
+class RemovedWhenStopped {
+ public:
+  RemovedWhenStopped() = default;
+  ~RemovedWhenStopped();
+  RemovedWhenStopped(const RemovedWhenStopped&) = delete;
+  RemovedWhenStopped& operator=(const RemovedWhenStopped&) = delete;
+
+  // Keeps the file at path from now on, in place of any kept before.
+  void keep(const std::string& path);
+
+ private:
+  void release();
+
+  int slot_ = -1;
+};
 
 // Puts the folder of path (its list of names) on the disk, where the platform
 // asks for that; does nothing where it cannot.

@@ -4,12 +4,16 @@
 // it returns once the rename is on the disk. ReplaceFileW is not used: where
 // its last rename fails the replaced file may be left under no name at all
 // (it is renamed out of the way first, under Wine deleted), and a backup name
-// of its own is overwritten.
+// of its own is overwritten. The access control list is copied by
+// GetFileSecurityW and SetKernelObjectSecurity, as a rename keeps the new
+// file's own.
 #include <windows.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 #include "writing/file_system.h"
 
@@ -70,12 +74,31 @@ std::error_code NewFile::create(const std::string& path) {
   close();
   std::wstring wide;
   if (const auto error = widen(path, wide)) return error;
-  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  // WRITE_DAC, to give it the access control list of the file it replaces.
+  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE | WRITE_DAC, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lastError();
   handle_ = reinterpret_cast<std::intptr_t>(file);
   return {};
 }
+
+namespace {
+
+// Gives the file open as handle the access control list of the file named
+// wide, inherited entries and protection from inheritance alike. The owner
+// stays the process's user, as Windows lets no user give a file away.
+std::error_code copyAccessList(const std::wstring& wide, HANDLE handle) {
+  constexpr SECURITY_INFORMATION kWhat = DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  GetFileSecurityW(wide.c_str(), kWhat, nullptr, 0, &size);
+  if (size == 0) return lastError();
+  std::vector<unsigned char> descriptor(size);
+  if (!GetFileSecurityW(wide.c_str(), kWhat, descriptor.data(), size, &size)) return lastError();
+  return SetKernelObjectSecurity(handle, kWhat, descriptor.data()) ? std::error_code()
+                                                                   : lastError();
+}
+
+}  // namespace
 
 std::error_code NewFile::takePermissionsOf(const std::string& model) {
   std::wstring wide;
@@ -86,10 +109,10 @@ std::error_code NewFile::takePermissionsOf(const std::string& model) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? std::error_code()
                                                                         : errorOf(code);
   }
+  if (const auto error = copyAccessList(wide, handleOf(handle_))) return error;
   // The attributes that say how the file is shown and kept. Read-only is not
   // given to the new file: a read-only file is not replaced (the rename
-  // fails), and a read-only temporary file could not be removed. The access
-  // rights are the folder's, as for any new file in it.
+  // fails), and a read-only temporary file could not be removed.
   const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   if (kept == 0) return {};
@@ -199,9 +222,19 @@ std::error_code checkReplaceable(const std::string& path) {
   std::wstring wide;
   if (const auto error = widen(path, wide)) return error;
   const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return errorOf(ERROR_ACCESS_DENIED);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return errorOf(ERROR_ACCESS_DENIED);
+  // A file held open without FILE_SHARE_DELETE takes neither a rename over
+  // it nor the removal of a name: asked before a backup is made that could
+  // not be removed again. Any other refusal the rename itself meets.
+  const HANDLE probe =
+      CreateFileW(wide.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    return code == ERROR_SHARING_VIOLATION ? errorOf(code) : std::error_code();
   }
+  CloseHandle(probe);
   return {};
 }
 
@@ -219,6 +252,32 @@ std::error_code removeFile(const std::string& path) {
   return DeleteFileW(wide.c_str()) ? std::error_code() : lastError();
 }
 
+std::string ownerOf(const std::string&) {
+  return {};
+}
+
+std::string_view folderSeparators() {
+  return "\\/:";
+}
+
+// NTFS, FAT and exFAT take 255 UTF-16 units, which 255 bytes of UTF-8 never
+// exceed.
+std::size_t longestNameBeside(const std::string&) {
+  return 255;
+}
+
 void syncFolderOf(const std::string&) {}
+
+// Windows has no such signals; a console's Ctrl+C ends the process as
+// kill -9 does, and the next fix of the file names what it left.
+RemovedWhenStopped::~RemovedWhenStopped() {
+  release();
+}
+
+void RemovedWhenStopped::keep(const std::string&) {}
+
+void RemovedWhenStopped::release() {
+  slot_ = -1;
+}
 
 }  // namespace pcbnames::file_system
