@@ -130,9 +130,8 @@ TEST(EncodingNote, NamesGbkOnlyForWhatReencodingReads) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string bytes = text + "  \"9\": {\"cn\": \"" + names + c.sequence + "\"}\n}\n";
-    const pcbnames::ReencodedText reencoded =
-        pcbnames::toUtf8(bytes, pcbnames::SourceEncoding::kGb18030);
-    EXPECT_EQ(!reencoded.failure.has_value(), c.gbk);
+    const auto reencoded = pcbnames::toUtf8(bytes, pcbnames::SourceEncoding::kGb18030);
+    EXPECT_EQ(reencoded.hasValue(), c.gbk);
     EXPECT_EQ(noteOf(bytes), c.gbk ? kGbk : kNotUtf8);
   }
 }

@@ -1,9 +1,12 @@
 #include "reading/encoding_hint.h"
 
-#include <uchardet/uchardet.h>
+#include <unicode/ucsdet.h>
+#include <unicode/utypes.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "text/utf8.h"
@@ -163,17 +166,21 @@ std::optional<std::string> strayBytes(std::string_view text) {
          (found.stray > 3 ? " and more" : "");
 }
 
-// What uchardet, from its statistics of characters and pairs, takes the
-// text to be; empty when it cannot tell.
+struct DetectorCloser {
+  void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
+};
+
+// What ICU's charset detector, from its statistics of characters and pairs,
+// takes the text to be; empty when it cannot tell.
 std::string detectedCharset(std::string_view text) {
-  const uchardet_t detector = uchardet_new();
-  std::string charset;
-  if (uchardet_handle_data(detector, text.data(), text.size()) == 0) {
-    uchardet_data_end(detector);
-    charset = uchardet_get_charset(detector);
-  }
-  uchardet_delete(detector);
-  return charset;
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<UCharsetDetector, DetectorCloser> detector(ucsdet_open(&status));
+  if (U_FAILURE(status)) return {};
+  ucsdet_setText(detector.get(), text.data(), static_cast<std::int32_t>(text.size()), &status);
+  const UCharsetMatch* match = ucsdet_detect(detector.get(), &status);
+  if (U_FAILURE(status) || match == nullptr) return {};
+  const char* name = ucsdet_getName(match, &status);
+  return U_SUCCESS(status) && name != nullptr ? name : "";
 }
 
 // Whether four bytes of GB18030's four-byte shape encode a character: the
