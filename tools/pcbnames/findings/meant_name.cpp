@@ -5,9 +5,11 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
+#include "text/normalization.h"
 #include "text/screen_traps.h"
 #include "text/utf8.h"
 
@@ -43,17 +45,14 @@ char32_t latinLookAlike(char32_t c) {
   return letter != nullptr ? static_cast<char32_t>(letter->latin) : c;
 }
 
-const icu::Normalizer2& normalizerOf(const icu::Normalizer2* (*instance)(UErrorCode&)) {
+const icu::Normalizer2& nfkd() {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* normalizer = instance(status);
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKDInstance(status);
   if (U_FAILURE(status)) {
-    throw std::runtime_error(std::string("ICU has no normalization data: ") + u_errorName(status));
+    throw std::runtime_error(std::string("ICU has no compatibility decompositions: ") +
+                             u_errorName(status));
   }
   return *normalizer;
-}
-
-const icu::Normalizer2& nfkd() {
-  return normalizerOf(icu::Normalizer2::getNFKDInstance);
 }
 
 // Appends what a reader takes c for, fully decomposed: nothing for a
@@ -62,6 +61,11 @@ const icu::Normalizer2& nfkd() {
 // read so in turn; otherwise c itself. The case folding comes first, so
 // that a capital with an accent folds before its parts are taken.
 void appendReadAs(UChar32 c, std::u32string& out) {
+  // ASCII folds to itself but for its capitals, and has no decomposition.
+  if (c < 0x80) {
+    out += static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return;
+  }
   if (isDefaultIgnorable(static_cast<char32_t>(c))) return;
   if ((U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) return;
   UChar single[U16_MAX_LENGTH];
@@ -107,25 +111,20 @@ std::u32string foldedForReading(const std::string& text) {
     if (c >= kIllFormedByte) return codePointsOf(text);
     appendReadAs(static_cast<UChar32>(c), decomposed);
   }
-  icu::UnicodeString read;
+  std::u32string read;
   for (std::size_t at = 0; at < decomposed.size(); ++at) {
     const char32_t c = decomposed[at];
     if (c == '\r' && at + 1 < decomposed.size() && decomposed[at + 1] == '\n') continue;
     if (isLineBreakOrTab(c)) {
-      read.append(static_cast<UChar32>(' '));
+      read += U' ';
     } else if (!isControlCharacter(c)) {
-      read.append(static_cast<UChar32>(c));
+      read += c;
     }
   }
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::UnicodeString composed =
-      normalizerOf(icu::Normalizer2::getNFCInstance).normalize(read, status);
-  std::u32string out;
-  const icu::UnicodeString& result = U_SUCCESS(status) ? composed : read;
-  for (std::int32_t at = 0; at < result.length(); at = result.moveIndex32(at, 1)) {
-    out += static_cast<char32_t>(result.char32At(at));
-  }
-  return out;
+  if (std::all_of(read.begin(), read.end(), neverComposes)) return read;
+  std::string utf8;
+  for (const char32_t c : read) appendUtf8(utf8, c);
+  return codePointsOf(normalizedNfc(utf8));
 }
 
 // What one character of a look-alike member name has that the Latin letters
