@@ -258,6 +258,19 @@ TEST(DefinedSequenceCheck, FixtureNamesOnlyItsTraps) {
 #endif
 }
 
+// Names spelled as their scripts spell them (joiners that Persian, Marathi,
+// Malayalam and Sinhala need, composed accents, emoji sequences) in some fifty
+// scripts and languages: a change of the character properties or of the
+// normalisation that the checks read shows here as a false alarm.
+TEST(CorrectlySpelledNames, NoFindingInAnyOfManyScripts) {
+  const std::string bytes = testing_support::readBytes(PCBNAMES_MANY_SCRIPTS_FIXTURE);
+  const pcbnames::Analysis analysis = pcbnames::analyse(bytes);
+  ASSERT_FALSE(analysis.failure);
+  for (const auto& finding : pcbnames::findingsOf(analysis)) {
+    ADD_FAILURE() << "code " << finding.code.value_or(-1) << ": " << finding.message;
+  }
+}
+
 // The code points of each data line of a file of Unicode's emoji data whose
 // status field is one of statuses: "1F468 200D 1F469 ; status # comment".
 std::vector<std::u32string> sequencesOf(const std::string& path,

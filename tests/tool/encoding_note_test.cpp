@@ -90,6 +90,23 @@ TEST(EncodingNote, ACharacterCutByTheEndOfThePartReadIsNoStrayByte) {
   }
 }
 
+// The part of a GBK file that the note reads may end within a character, or
+// in a whole one whose second byte would open a UTF-8 sequence: GBK is named
+// all the same, as for the whole file.
+TEST(EncodingNote, GbkCutByTheEndOfThePartReadIsStillGbk) {
+  const std::string names = "\xB6\xCC\xC2\xB7\xBF\xAA\xC2\xB7\xC6\xAB\xD2\xC6\xC8\xB1\xBC\xFE";
+  const std::string start = "{\n  \"1\": {\"cn\": \"" + names +
+                            "\", \"en\": \"x\"},\n  \"2\": {\"cn\": \"" + names +
+                            "\", \"en\": \"x\"},\n  \"3\": {\"cn\": \"";
+  const std::string message =
+      "[json.exception.parse_error.101] parse error at line 1, column 16: syntax error while "
+      "parsing value - invalid string: ill-formed UTF-8 byte";
+  for (const std::string end : {"\xCE\xFD", "\xCE\xFD\xB6", "\xCE"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    EXPECT_EQ(pcbnames::encodingHint(start + end, message), kGbk);
+  }
+}
+
 // One byte, "{", is too short to be UTF-16 or UTF-32; its error is no
 // encoding's.
 TEST(EncodingNote, AOneByteFileGetsNoNote) {
@@ -130,9 +147,8 @@ TEST(EncodingNote, NamesGbkOnlyForWhatReencodingReads) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string bytes = text + "  \"9\": {\"cn\": \"" + names + c.sequence + "\"}\n}\n";
-    const pcbnames::ReencodedText reencoded =
-        pcbnames::toUtf8(bytes, pcbnames::SourceEncoding::kGb18030);
-    EXPECT_EQ(!reencoded.failure.has_value(), c.gbk);
+    const auto reencoded = pcbnames::toUtf8(bytes, pcbnames::SourceEncoding::kGb18030);
+    EXPECT_EQ(reencoded.hasValue(), c.gbk);
     EXPECT_EQ(noteOf(bytes), c.gbk ? kGbk : kNotUtf8);
   }
 }

@@ -177,13 +177,12 @@ TEST_P(ToUtf8Test, GivesTheTextOrTheFirstByteThatCannotBeRead) {
   const Case& c = GetParam();
   const auto result = toUtf8(c.input, c.from);
   if (c.failure) {
-    ASSERT_TRUE(result.failure.has_value()) << "converted to " << result.utf8;
-    EXPECT_EQ(result.failure->reason, c.failure->reason);
-    EXPECT_EQ(result.failure->offset, c.failure->offset);
-    EXPECT_TRUE(result.utf8.empty());
+    ASSERT_FALSE(result) << "converted to " << *result;
+    EXPECT_EQ(result.error().reason, c.failure->reason);
+    EXPECT_EQ(result.error().offset, c.failure->offset);
   } else {
-    ASSERT_FALSE(result.failure.has_value()) << "fails at " << result.failure->offset;
-    EXPECT_EQ(result.utf8, c.utf8);
+    ASSERT_TRUE(result) << "fails at " << result.error().offset;
+    EXPECT_EQ(*result, c.utf8);
   }
 }
 
@@ -208,7 +207,7 @@ std::uint64_t digestOfEverySequence() {
   const auto convert = [&](const std::string& sequence) {
     const auto result = toUtf8(sequence, SourceEncoding::kGb18030);
     feed(sequence);
-    feed(result.failure ? "failed at " + std::to_string(result.failure->offset) : result.utf8);
+    feed(result ? *result : "failed at " + std::to_string(result.error().offset));
   };
   std::string sequence;
   for (unsigned first = 0; first <= 0xFF; ++first) {
@@ -236,14 +235,14 @@ TEST(Gb18030Tables, EverySequenceConvertsAsOnLinux) {
 TEST(Gb18030Threads, ConvertAtOnceAsOneByOne) {
   std::string text;
   for (int i = 0; i < 2000; ++i) text += "\xB6\xCC\xC2\xB7\x81\x30\x81\x30, ";
-  const std::string expected = toUtf8(text, SourceEncoding::kGb18030).utf8;
+  const std::string expected = toUtf8(text, SourceEncoding::kGb18030).value();
   ASSERT_FALSE(expected.empty());
   std::vector<std::string> got(8);
   std::vector<std::thread> threads;
   for (std::string& result : got) {
     threads.emplace_back([&text, &result] {
       for (int round = 0; round < 20; ++round) {
-        result = toUtf8(text, SourceEncoding::kGb18030).utf8;
+        result = toUtf8(text, SourceEncoding::kGb18030).value();
       }
     });
   }

@@ -1,10 +1,15 @@
 #include "findings/meant_name.h"
 
-#include <utf8proc.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <stdexcept>
 #include <vector>
 
+#include "text/normalization.h"
 #include "text/screen_traps.h"
 #include "text/utf8.h"
 
@@ -40,20 +45,86 @@ char32_t latinLookAlike(char32_t c) {
   return letter != nullptr ? static_cast<char32_t>(letter->latin) : c;
 }
 
+const icu::Normalizer2& nfkd() {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKDInstance(status);
+  if (U_FAILURE(status)) {
+    throw std::runtime_error(std::string("ICU has no compatibility decompositions: ") +
+                             u_errorName(status));
+  }
+  return *normalizer;
+}
+
+// Appends what a reader takes c for, fully decomposed: nothing for a
+// default-ignorable character or a combining mark; the parts of its full
+// case folding or, failing that, of its compatibility decomposition, each
+// read so in turn; otherwise c itself. The case folding comes first, so
+// that a capital with an accent folds before its parts are taken.
+void appendReadAs(UChar32 c, std::u32string& out) {
+  // ASCII folds to itself but for its capitals, and has no decomposition.
+  if (c < 0x80) {
+    out += static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return;
+  }
+  if (isDefaultIgnorable(static_cast<char32_t>(c))) return;
+  if ((U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) return;
+  UChar single[U16_MAX_LENGTH];
+  std::int32_t length = 0;
+  U16_APPEND_UNSAFE(single, length, c);
+  UChar folded[32];
+  UErrorCode status = U_ZERO_ERROR;
+  const std::int32_t foldedLength =
+      u_strFoldCase(folded, 32, single, length, U_FOLD_CASE_DEFAULT, &status);
+  const icu::UnicodeString parts = U_SUCCESS(status) ? icu::UnicodeString(folded, foldedLength)
+                                                     : icu::UnicodeString(single, length);
+  if (parts != icu::UnicodeString(single, length)) {
+    for (std::int32_t at = 0; at < parts.length(); at = parts.moveIndex32(at, 1)) {
+      appendReadAs(parts.char32At(at), out);
+    }
+    return;
+  }
+  icu::UnicodeString decomposition;
+  if (nfkd().getRawDecomposition(c, decomposition)) {
+    for (std::int32_t at = 0; at < decomposition.length(); at = decomposition.moveIndex32(at, 1)) {
+      appendReadAs(decomposition.char32At(at), out);
+    }
+    return;
+  }
+  out += static_cast<char32_t>(c);
+}
+
+// Whether c ends a line or is a tab, which a reader takes for a space.
+bool isLineBreakOrTab(char32_t c) {
+  return c == '\n' || c == '\r' || c == 0x85 || c == 0x0B || c == 0x0C || c == '\t';
+}
+
+bool isControlCharacter(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
 // Compatibility normalisation (NFKC) with case folding, marks, control and
-// default-ignorable characters removed: what a reader takes the text for.
-std::string foldedForReading(const std::string& text) {
-  utf8proc_uint8_t* folded = nullptr;
-  const auto options = static_cast<utf8proc_option_t>(
-      UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT | UTF8PROC_CASEFOLD | UTF8PROC_IGNORE |
-      UTF8PROC_STRIPMARK | UTF8PROC_STRIPCC);
-  const utf8proc_ssize_t length =
-      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                   static_cast<utf8proc_ssize_t>(text.size()), &folded, options);
-  if (length < 0) return text;
-  std::string out(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(length));
-  std::free(folded);  // NOLINT(cppcoreguidelines-no-malloc): utf8proc allocates with malloc
-  return out;
+// default-ignorable characters removed, line breaks and tabs as spaces: what
+// a reader takes the text for. Ill-formed UTF-8 as it is.
+std::u32string foldedForReading(const std::string& text) {
+  std::u32string decomposed;
+  for (const char32_t c : codePointsOf(text)) {
+    if (c >= kIllFormedByte) return codePointsOf(text);
+    appendReadAs(static_cast<UChar32>(c), decomposed);
+  }
+  std::u32string read;
+  for (std::size_t at = 0; at < decomposed.size(); ++at) {
+    const char32_t c = decomposed[at];
+    if (c == '\r' && at + 1 < decomposed.size() && decomposed[at + 1] == '\n') continue;
+    if (isLineBreakOrTab(c)) {
+      read += U' ';
+    } else if (!isControlCharacter(c)) {
+      read += c;
+    }
+  }
+  if (std::all_of(read.begin(), read.end(), neverComposes)) return read;
+  std::string utf8;
+  for (const char32_t c : read) appendUtf8(utf8, c);
+  return codePointsOf(normalizedNfc(utf8));
 }
 
 // What one character of a look-alike member name has that the Latin letters
@@ -69,20 +140,24 @@ const char* differenceOf(char32_t c) {
   if (isWhiteSpace(c)) return "white space";
   if (screenTrapOf(c) != ScreenTrap::kNone || isInvisible(c)) return "an invisible character";
   if (isMark(c)) return "a combining mark";
-  const utf8proc_property_t* property = utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
-  switch (property->decomp_type) {
-    case UTF8PROC_DECOMP_TYPE_WIDE:
+  const auto decomposition = static_cast<UDecompositionType>(
+      u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_DECOMPOSITION_TYPE));
+  switch (decomposition) {
+    case U_DT_WIDE:
       return "full-width letters";
-    case UTF8PROC_DECOMP_TYPE_FONT:
+    case U_DT_FONT:
       return "a mathematical letter";
-    default:
+    case U_DT_NONE:
+    case U_DT_CANONICAL:
       break;
+    default:
+      return "a compatibility character";
   }
-  if (property->decomp_type != 0) return "a compatibility character";
   if (const LookAlikeLetter* letter = lookAlikeOf(c)) return letter->what;
-  const utf8proc_int32_t lower = utf8proc_tolower(static_cast<utf8proc_int32_t>(c));
-  if (const LookAlikeLetter* letter = lookAlikeOf(static_cast<char32_t>(lower)))
+  const UChar32 lower = u_tolower(static_cast<UChar32>(c));
+  if (const LookAlikeLetter* letter = lookAlikeOf(static_cast<char32_t>(lower))) {
     return letter->what;
+  }
   return "a letter of another script";
 }
 
@@ -90,7 +165,7 @@ const char* differenceOf(char32_t c) {
 
 std::string meantName(const std::string& name) {
   std::string out;
-  for (const char32_t c : codePointsOf(foldedForReading(name))) {
+  for (const char32_t c : foldedForReading(name)) {
     if (isInvisible(c)) continue;
     const char32_t latin = latinLookAlike(c);
     if (latin >= 0x80) return name;

@@ -7,7 +7,7 @@
 
 namespace pcbnames {
 
-// The name as a reader takes it: normalised and folded by utf8proc (NFKC with
+// The name as a reader takes it: normalised and folded by ICU (NFKC with
 // case folding, marks, control and default-ignorable characters removed),
 // look-alike letters of other scripts taken for the Latin ones, white space
 // and invisible characters cut; the name itself where anything but ASCII is

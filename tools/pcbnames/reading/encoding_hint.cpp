@@ -1,9 +1,12 @@
 #include "reading/encoding_hint.h"
 
-#include <uchardet/uchardet.h>
+#include <unicode/ucsdet.h>
+#include <unicode/utypes.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "text/utf8.h"
@@ -163,17 +166,21 @@ std::optional<std::string> strayBytes(std::string_view text) {
          (found.stray > 3 ? " and more" : "");
 }
 
-// What uchardet, from its statistics of characters and pairs, takes the
-// text to be; empty when it cannot tell.
+struct DetectorCloser {
+  void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
+};
+
+// What ICU's charset detector, from its statistics of characters and pairs,
+// takes the text to be; empty when it cannot tell.
 std::string detectedCharset(std::string_view text) {
-  const uchardet_t detector = uchardet_new();
-  std::string charset;
-  if (uchardet_handle_data(detector, text.data(), text.size()) == 0) {
-    uchardet_data_end(detector);
-    charset = uchardet_get_charset(detector);
-  }
-  uchardet_delete(detector);
-  return charset;
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<UCharsetDetector, DetectorCloser> detector(ucsdet_open(&status));
+  if (U_FAILURE(status)) return {};
+  ucsdet_setText(detector.get(), text.data(), static_cast<std::int32_t>(text.size()), &status);
+  const UCharsetMatch* match = ucsdet_detect(detector.get(), &status);
+  if (U_FAILURE(status) || match == nullptr) return {};
+  const char* name = ucsdet_getName(match, &status);
+  return U_SUCCESS(status) && name != nullptr ? name : "";
 }
 
 // Whether four bytes of GB18030's four-byte shape encode a character: the
@@ -190,14 +197,15 @@ bool isGb18030FourByteCharacter(unsigned char b1, unsigned char b2, unsigned cha
   return linear <= kLastOfTheBmp || (linear >= kFirstBeyondTheBmp && linear <= kLastBeyondTheBmp);
 }
 
-// Text whose bytes above ASCII all form sequences that GB18030 reads as
-// characters, at least one of them, and which is not UTF-8; the last
-// sequence may be cut short. GBK and code page 936 spell their characters
+// For text whose bytes above ASCII all form sequences that GB18030 reads as
+// characters, at least one of them, and which is not UTF-8, the length of
+// its whole sequences (the last one may be cut short); nothing for other
+// text. GBK and code page 936 spell their characters
 // alike, but for the lone byte 0x80, the euro sign in code page 936 alone
 // (GB18030 spells it A2 E3): in a file of defect names it is far likelier a
 // byte of another code page, and re-encoding from every GB name stops at it
 // (reencoding/), so a file that holds it is not named GBK.
-bool looksLikeGbk(std::string_view text) {
+std::optional<std::size_t> gbkLength(std::string_view text) {
   std::size_t sequences = 0;
   std::size_t i = 0;
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
@@ -207,7 +215,7 @@ bool looksLikeGbk(std::string_view text) {
       ++i;
       continue;
     }
-    if (lead == 0x80 || lead == 0xFF) return false;
+    if (lead == 0x80 || lead == 0xFF) return std::nullopt;
     if (i + 1 >= text.size()) break;
     const unsigned char second = byte(i + 1);
     if (second >= 0x30 && second <= 0x39) {
@@ -215,21 +223,21 @@ bool looksLikeGbk(std::string_view text) {
       const unsigned char third = byte(i + 2), fourth = byte(i + 3);
       if (third < 0x81 || third > 0xFE || fourth < 0x30 || fourth > 0x39 ||
           !isGb18030FourByteCharacter(lead, second, third, fourth)) {
-        return false;
+        return std::nullopt;
       }
       i += 4;
     } else if ((second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE)) {
       i += 2;
     } else {
-      return false;
+      return std::nullopt;
     }
     ++sequences;
   }
-  if (sequences == 0) return false;
+  if (sequences == 0) return std::nullopt;
   for (const char32_t c : codePointsOf(text)) {
-    if (c >= kIllFormedByte) return true;
+    if (c >= kIllFormedByte) return i;
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -265,8 +273,12 @@ std::optional<EncodingGuess> guessEncoding(std::string_view start, std::string_v
   // GBK only where the bytes are GBK's and the statistics of Chinese text
   // make them far more likely GBK than Big5, Shift-JIS, EUC-KR or a Western
   // code page; a file too short to tell is only not UTF-8.
+  // The detector takes a cut sequence at the end for a byte that GBK does
+  // not allow, and so is given the whole ones alone.
   const std::string_view whole = withoutCutSequence(start);
-  if (looksLikeGbk(whole) && detectedCharset(whole) == "GB18030") return unmarked(Form::kGbk);
+  if (const auto length = gbkLength(whole)) {
+    if (detectedCharset(whole.substr(0, *length)) == "GB18030") return unmarked(Form::kGbk);
+  }
   return unmarked(Form::kNotUtf8);
 }
 

@@ -1,7 +1,8 @@
 #include "reencoding/to_utf8.h"
 
-#include "reencoding/gb18030_decoding.h"
-#include "reencoding/utf16_utf32_decoding.h"
+#include <optional>
+
+#include "reencoding/strict_conversion.h"
 
 namespace pcbnames {
 namespace {
@@ -12,25 +13,40 @@ constexpr std::string_view kUtf32LeMark("\xFF\xFE\0\0", 4);
 constexpr std::string_view kUtf32BeMark("\0\0\xFE\xFF", 4);
 constexpr std::string_view kGb18030Mark("\x84\x31\x95\x33", 4);
 
+enum class ByteOrder { kLittleEndian, kBigEndian };
+
 bool startsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
 }
 
-ReencodedText failed(ReencodingFailure::Reason reason, std::size_t offset) {
-  return ReencodedText{std::string(), ReencodingFailure{reason, offset}};
+Unexpected<ReencodingFailure> failed(ReencodingFailure::Reason reason, std::size_t offset) {
+  return fail(ReencodingFailure{reason, offset});
 }
 
-// What reading a form of Unicode in one byte order gives: the mark of that
-// order at the start is dropped, and the mark of the other one means that the
+// The bytes after a byte-order mark of markSize bytes, by the converter
+// converterName; an offset of failure counted from the start of the file.
+Expected<std::string, ReencodingFailure> convertAfterMark(std::string_view bytes,
+                                                          std::size_t markSize,
+                                                          const char* converterName) {
+  auto text = convertStrictly(bytes.substr(markSize), converterName);
+  if (!text) return failed(ReencodingFailure::Reason::kInvalidSequence, markSize + text.error());
+  return std::move(*text);
+}
+
+// A form of Unicode in one byte order: its marks, and the converters that read
+// it in each order. The converters keep every U+FEFF; the mark of the order
+// at the start is dropped here, and the mark of the other one means that the
 // order named is not the file's.
 struct UnicodeForm {
   std::string_view littleMark;
   std::string_view bigMark;
-  std::optional<std::size_t> (*append)(std::string_view, ByteOrder, std::string&);
+  const char* littleConverter;
+  const char* bigConverter;
 };
 
-ReencodedText readUnicode(std::string_view bytes, const UnicodeForm& form,
-                          std::optional<ByteOrder> named) {
+Expected<std::string, ReencodingFailure> readUnicode(std::string_view bytes,
+                                                     const UnicodeForm& form,
+                                                     std::optional<ByteOrder> named) {
   ByteOrder order = ByteOrder::kLittleEndian;
   std::size_t markSize = 0;
   if (startsWith(bytes, form.littleMark)) {
@@ -46,18 +62,16 @@ ReencodedText readUnicode(std::string_view bytes, const UnicodeForm& form,
     return failed(ReencodingFailure::Reason::kOppositeByteOrderMark, 0);
   }
   if (named) order = *named;
-  ReencodedText result;
-  if (const auto invalid = form.append(bytes.substr(markSize), order, result.utf8)) {
-    return failed(ReencodingFailure::Reason::kInvalidSequence, markSize + *invalid);
-  }
-  return result;
+  return convertAfterMark(
+      bytes, markSize,
+      order == ByteOrder::kLittleEndian ? form.littleConverter : form.bigConverter);
 }
 
 }  // namespace
 
-ReencodedText toUtf8(std::string_view bytes, SourceEncoding from) {
-  const UnicodeForm utf16{kUtf16LeMark, kUtf16BeMark, appendUtf16AsUtf8};
-  const UnicodeForm utf32{kUtf32LeMark, kUtf32BeMark, appendUtf32AsUtf8};
+Expected<std::string, ReencodingFailure> toUtf8(std::string_view bytes, SourceEncoding from) {
+  const UnicodeForm utf16{kUtf16LeMark, kUtf16BeMark, "UTF-16LE", "UTF-16BE"};
+  const UnicodeForm utf32{kUtf32LeMark, kUtf32BeMark, "UTF-32LE", "UTF-32BE"};
   switch (from) {
     case SourceEncoding::kUtf16:
       return readUnicode(bytes, utf16, std::nullopt);
@@ -74,12 +88,8 @@ ReencodedText toUtf8(std::string_view bytes, SourceEncoding from) {
     case SourceEncoding::kGb18030:
       break;
   }
-  const std::size_t markSize = startsWith(bytes, kGb18030Mark) ? kGb18030Mark.size() : 0;
-  ReencodedText result;
-  if (const auto invalid = appendGb18030AsUtf8(bytes.substr(markSize), result.utf8)) {
-    return failed(ReencodingFailure::Reason::kInvalidSequence, markSize + *invalid);
-  }
-  return result;
+  return convertAfterMark(bytes, startsWith(bytes, kGb18030Mark) ? kGb18030Mark.size() : 0,
+                          "gb18030");
 }
 
 }  // namespace pcbnames

@@ -6,9 +6,10 @@
 #define PCBNAMES_REENCODING_TO_UTF8_H
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/expected.h"
 
 namespace pcbnames {
 
@@ -39,19 +40,15 @@ struct ReencodingFailure {
   std::size_t offset;  // of the first byte that cannot be read
 };
 
-struct ReencodedText {
-  std::string utf8;  // the whole text, when there is no failure; empty otherwise
-  std::optional<ReencodingFailure> failure;
-};
-
-// The text of bytes, read in the encoding from, as UTF-8. A byte-order mark
-// at the start (U+FEFF, which GB18030 spells 84 31 95 33) is the mark of the
-// old encoding and is dropped: UTF-8 needs none, and JSON files carry none.
-// Every other character is kept, U+0000 and a later U+FEFF included. Gives
-// the same bytes on every platform. Safe to call from any number of threads.
-// Throws std::bad_alloc, and std::runtime_error where the GB18030 converter
-// cannot be opened (an installation without ICU's data).
-ReencodedText toUtf8(std::string_view bytes, SourceEncoding from);
+// The whole text of bytes, read in the encoding from, as UTF-8, or why it
+// cannot be read. A byte-order mark at the start (U+FEFF, which GB18030
+// spells 84 31 95 33) is the mark of the old encoding and is dropped: UTF-8
+// needs none, and JSON files carry none. Every other character is kept,
+// U+0000 and a later U+FEFF included. Gives the same bytes on every
+// platform. Safe to call from any number of threads. Throws std::bad_alloc,
+// and std::runtime_error where ICU cannot open a converter (an installation
+// without its data).
+Expected<std::string, ReencodingFailure> toUtf8(std::string_view bytes, SourceEncoding from);
 
 }  // namespace pcbnames
 

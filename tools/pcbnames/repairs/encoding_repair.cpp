@@ -34,8 +34,8 @@ bool readsAsJson(const std::string& text) {
 std::string couldBe(const std::string& original) {
   std::vector<std::string> names;
   for (const SourceEncoding encoding : kConvertible) {
-    const ReencodedText text = toUtf8(original, encoding);
-    if (!text.failure && readsAsJson(text.utf8)) names.push_back(optionName(encoding));
+    const auto text = toUtf8(original, encoding);
+    if (text && readsAsJson(*text)) names.push_back(optionName(encoding));
   }
   if (names.empty()) {
     return "in no encoding that fix converts (UTF-16, UTF-32, GB18030) does it read as JSON";
@@ -74,11 +74,11 @@ std::string failureOf(const ReencodingFailure& failure, SourceEncoding encoding)
 
 // The re-encoding made: text is original converted from encoding, which the
 // message names as as.
-EncodingRepair made(ReencodedText&& text, SourceEncoding encoding, const std::string& as) {
+EncodingRepair made(std::string&& text, SourceEncoding encoding, const std::string& as) {
   Repair repair = encodingRepair(true, "re-encoded from " + as + " to UTF-8");
   repair.from = std::string(encodingName(encoding));
   repair.to = "UTF-8";
-  return EncodingRepair{std::move(repair), std::move(text.utf8)};
+  return EncodingRepair{std::move(repair), std::move(text)};
 }
 
 EncodingRepair left(const std::string& why) {
@@ -110,10 +110,9 @@ std::optional<EncodingRepair> repairEncoding(const std::string& original, const 
                                              std::optional<SourceEncoding> named) {
   if (named) {
     const std::string name(encodingName(*named));
-    ReencodedText text = toUtf8(original, *named);
-    if (text.failure)
-      return left("the file is not " + name + ": " + failureOf(*text.failure, *named));
-    return made(std::move(text), *named, name + " (as --from-encoding says)");
+    auto text = toUtf8(original, *named);
+    if (!text) return left("the file is not " + name + ": " + failureOf(text.error(), *named));
+    return made(std::move(*text), *named, name + " (as --from-encoding says)");
   }
   const auto guess = guessEncoding(analysis.text(), analysis.failure->message);
   if (!guess) return std::nullopt;
@@ -126,23 +125,23 @@ std::optional<EncodingRepair> repairEncoding(const std::string& original, const 
     return left("the file is not UTF-8, and its encoding cannot be told: " + couldBe(original));
   }
   const std::string name(encodingName(*encoding));
-  ReencodedText text = toUtf8(original, *encoding);
-  if (text.failure) {
-    return left("the file seems to be " + name + ", but " + failureOf(*text.failure, *encoding) +
+  auto text = toUtf8(original, *encoding);
+  if (!text) {
+    return left("the file seems to be " + name + ", but " + failureOf(text.error(), *encoding) +
                 "; " + couldBe(original));
   }
   // Without a byte-order mark, what check names is a reading of the first
   // bytes; the file must then be JSON for the encoding to be certain.
-  if (!guess->byteOrderMark && !readsAsJson(text.utf8)) {
+  if (!guess->byteOrderMark && !readsAsJson(*text)) {
     return left("the file reads as " + name + ", but is no JSON then; " + couldBe(original));
   }
-  return made(std::move(text), *encoding,
+  return made(std::move(*text), *encoding,
               name + (guess->byteOrderMark ? " (with a byte-order mark)" : ""));
 }
 
 std::optional<Repair> unneededEncoding(const std::string& original, SourceEncoding named) {
-  const ReencodedText text = toUtf8(original, named);
-  if (!text.failure && text.utf8 == original) return std::nullopt;
+  const auto text = toUtf8(original, named);
+  if (text && *text == original) return std::nullopt;
   return encodingRepair(false, "the file reads as UTF-8 JSON, and as " +
                                    std::string(encodingName(named)) +
                                    " its text would change; --from-encoding is not taken, and "

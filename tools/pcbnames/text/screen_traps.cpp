@@ -1,8 +1,9 @@
 #include "text/screen_traps.h"
 
-#include <utf8proc.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "defined_sequences.h"
@@ -18,8 +19,9 @@ bool isControl(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-const utf8proc_property_t* propertyOf(char32_t c) {
-  return utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
+// The general category of a code point below kIllFormedByte, as ICU's mask.
+std::uint32_t categoryOf(char32_t c) {
+  return U_GET_GC_MASK(static_cast<UChar32>(c));
 }
 
 std::u32string_view::size_type commonPrefix(std::u32string_view a, std::u32string_view b) {
@@ -98,14 +100,18 @@ std::u32string onScreen(std::string_view text) {
 
 bool isMark(char32_t c) {
   if (c >= kIllFormedByte) return false;
-  const auto category = propertyOf(c)->category;
-  return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC ||
-         category == UTF8PROC_CATEGORY_ME;
+  return (categoryOf(c) & U_GC_M_MASK) != 0;
+}
+
+bool isDefaultIgnorable(char32_t c) {
+  const auto point = static_cast<UChar32>(c);
+  return c < kIllFormedByte &&
+         u_hasBinaryProperty(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0 &&
+         u_charType(point) != U_UNASSIGNED;
 }
 
 bool isWhiteSpace(char32_t c) {
-  return c == kBrailleBlank ||
-         (c < kIllFormedByte && propertyOf(c)->category == UTF8PROC_CATEGORY_ZS);
+  return c == kBrailleBlank || (c < kIllFormedByte && (categoryOf(c) & U_GC_ZS_MASK) != 0);
 }
 
 ScreenTrap screenTrapOf(char32_t c) {
@@ -116,7 +122,7 @@ ScreenTrap screenTrapOf(char32_t c) {
       (c >= 0x2066 && c <= 0x2069)) {
     return ScreenTrap::kBidirectional;
   }
-  if (propertyOf(c)->ignorable) return ScreenTrap::kInvisible;
+  if (isDefaultIgnorable(c)) return ScreenTrap::kInvisible;
   return ScreenTrap::kNone;
 }
 

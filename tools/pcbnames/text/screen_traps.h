@@ -1,6 +1,6 @@
 // What characters do to a screen that shows them: the control characters,
 // separators, bidirectional controls and invisible characters that break,
-// reorder or hide the text around them, by utf8proc's character properties;
+// reorder or hide the text around them, by ICU's character properties;
 // and, for a name as a whole, the one rule of which of its characters are
 // traps. check names every trap that this rule finds, and every escape of a
 // name (list's and diff's columns, the names that check quotes) escapes
@@ -52,6 +52,13 @@ ScreenTrap screenTrapIn(std::string_view text);
 // Whether a code point shows as nothing or as a mere gap: white space, screen
 // traps, default-ignorable characters, the braille blank.
 bool isInvisible(char32_t codePoint);
+
+// Whether a code point is an assigned character that Unicode makes
+// default-ignorable (zero-width characters, joiners, selectors, tags, the
+// soft hyphen). The unassigned code points of those ranges are not taken for
+// invisible: a name holds them by mistake rather than to hide a difference,
+// and they show as what they are.
+bool isDefaultIgnorable(char32_t codePoint);
 
 // Whether a code point is white space of any kind (Unicode's space
 // separators) or the braille blank, which shows as one.

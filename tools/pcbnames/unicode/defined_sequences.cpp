@@ -1,8 +1,6 @@
 #include "defined_sequences.h"
 
-#include <utf8proc.h>
-
-#include "character_properties.h"
+#include <unicode/uchar.h>
 
 namespace pcbnames::unicode {
 namespace {
@@ -17,36 +15,50 @@ constexpr char32_t kCancelTag = 0xE007F;
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 constexpr int kViramaClass = 9;
 
-const utf8proc_property_t* propertyOf(char32_t c) {
-  return utf8proc_get_property(static_cast<utf8proc_int32_t>(c));
+// Whether c is a code point at all: a reader's marks for ill-formed bytes,
+// beyond U+10FFFF, have no properties.
+bool isCodePoint(char32_t c) {
+  return c <= kLastCodePoint;
+}
+
+UChar32 asIcu(char32_t c) {
+  return static_cast<UChar32>(c);
 }
 
 bool isLetter(char32_t c) {
-  if (c > kLastCodePoint) return false;
-  switch (propertyOf(c)->category) {
-    case UTF8PROC_CATEGORY_LU:
-    case UTF8PROC_CATEGORY_LL:
-    case UTF8PROC_CATEGORY_LT:
-    case UTF8PROC_CATEGORY_LM:
-    case UTF8PROC_CATEGORY_LO:
-      return true;
-    default:
-      return false;
-  }
+  return isCodePoint(c) && (U_GET_GC_MASK(asIcu(c)) & U_GC_L_MASK) != 0;
 }
 
 bool isNonspacingMark(char32_t c) {
-  return c <= kLastCodePoint && propertyOf(c)->category == UTF8PROC_CATEGORY_MN;
+  return isCodePoint(c) && u_charType(asIcu(c)) == U_NON_SPACING_MARK;
 }
 
 // A nonspacing mark of a nonzero combining class: what may stand between a
 // virama and its joiner.
 bool isCombiningNonspacingMark(char32_t c) {
-  return isNonspacingMark(c) && propertyOf(c)->combining_class != 0;
+  return isNonspacingMark(c) && u_getCombiningClass(asIcu(c)) != 0;
 }
 
 bool isVirama(char32_t c) {
-  return c <= kLastCodePoint && propertyOf(c)->combining_class == kViramaClass;
+  return isCodePoint(c) && u_getCombiningClass(asIcu(c)) == kViramaClass;
+}
+
+// An emoji character (Emoji=Yes), which emoji sequences are built of.
+bool isEmoji(char32_t c) {
+  return isCodePoint(c) && u_hasBinaryProperty(asIcu(c), UCHAR_EMOJI) != 0;
+}
+
+// How c joins its neighbours in cursive scripts such as Arabic.
+UJoiningType joiningTypeOf(char32_t c) {
+  if (!isCodePoint(c)) return U_JT_NON_JOINING;
+  return static_cast<UJoiningType>(u_getIntPropertyValue(asIcu(c), UCHAR_JOINING_TYPE));
+}
+
+// A dependent vowel sign of an Indic script
+// (Indic_Syllabic_Category=Vowel_Dependent).
+bool isDependentVowel(char32_t c) {
+  return isCodePoint(c) &&
+         u_getIntPropertyValue(asIcu(c), UCHAR_INDIC_SYLLABIC_CATEGORY) == U_INSC_VOWEL_DEPENDENT;
 }
 
 bool isTagSpec(char32_t c) {
@@ -54,17 +66,17 @@ bool isTagSpec(char32_t c) {
 }
 
 bool joinsOnItsLeft(char32_t c) {
-  const JoiningType type = joiningTypeOf(c);
-  return type == JoiningType::kDualJoining || type == JoiningType::kLeftJoining;
+  const UJoiningType type = joiningTypeOf(c);
+  return type == U_JT_DUAL_JOINING || type == U_JT_LEFT_JOINING;
 }
 
 bool joinsOnItsRight(char32_t c) {
-  const JoiningType type = joiningTypeOf(c);
-  return type == JoiningType::kDualJoining || type == JoiningType::kRightJoining;
+  const UJoiningType type = joiningTypeOf(c);
+  return type == U_JT_DUAL_JOINING || type == U_JT_RIGHT_JOINING;
 }
 
 bool isTransparent(char32_t c) {
-  return joiningTypeOf(c) == JoiningType::kTransparent;
+  return joiningTypeOf(c) == U_JT_TRANSPARENT;
 }
 
 // Whether an emoji character, a modifier sequence (whose modifier is an
