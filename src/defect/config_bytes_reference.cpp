@@ -34,6 +34,26 @@ std::vector<DefectEntry> ConfigBytes::entriesOf(const std::vector<std::int32_t>&
   return readDefectEntries(input, codes);
 }
 
+// The reference reading gives its entries all at once; they are handed out
+// from there.
+struct ConfigBytes::EntryReading::State {
+  std::vector<DefectEntry> entries;
+  std::size_t asked = 0;
+};
+
+ConfigBytes::EntryReading::EntryReading(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ConfigBytes::EntryReading::EntryReading(EntryReading&&) noexcept = default;
+ConfigBytes::EntryReading& ConfigBytes::EntryReading::operator=(EntryReading&&) noexcept = default;
+ConfigBytes::EntryReading::~EntryReading() = default;
+
+ConfigBytes::EntryReading ConfigBytes::readEntries(std::vector<std::int32_t> codes) const {
+  return EntryReading(std::make_unique<EntryReading::State>(EntryReading::State{entriesOf(codes)}));
+}
+
+DefectEntry ConfigBytes::EntryReading::next() {
+  return std::move(state_->entries[state_->asked++]);
+}
+
 std::string_view ConfigBytes::text() const {
   return storage_->bytes;
 }

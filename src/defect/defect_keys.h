@@ -62,6 +62,11 @@ class DefectKeys {
   // A code whose key text is at place.
   std::int32_t codeAt(std::size_t place) const { return keys_[place].code; }
 
+  // The place of the key text of the code asked at asked.
+  std::size_t placeOf(std::size_t asked) const {
+    return placeOfCode_.empty() ? asked : placeOfCode_[asked];
+  }
+
   // Whether each code asked has its own key text at its own place, as one
   // code has: the entries by key text are then the entries by code, and a
   // reading fills the caller's entries directly.
