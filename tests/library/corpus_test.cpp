@@ -138,6 +138,13 @@ void expectReadOnceAnswersAsTheLibrary(const std::string& bytes, const std::stri
               each)
         << name;
     EXPECT_EQ(testing_support::outcomesOfOneReading(
+                  [&read](const std::vector<std::int32_t>& asked) {
+                    return testing_support::entriesHandedOut(read, asked);
+                  },
+                  codes, shared),
+              each)
+        << name << ", streamed";
+    EXPECT_EQ(testing_support::outcomesOfOneReading(
                   [&bytes](const std::vector<std::int32_t>& asked) {
                     std::istringstream input(bytes);
                     return pcbtrans::readDefectEntries(input, asked);
