@@ -137,6 +137,33 @@ AnsweredEntry Answers::entryAt(std::size_t place) {
   return answered;
 }
 
+KeptAnswers::KeptAnswers(Answers& answers, std::size_t count) {
+  kept_.reserve(count);
+  for (std::size_t place = 0; place < count; ++place) {
+    const Answer answer = answers.at(place);
+    kept_.push_back(Kept{texts_.size(), static_cast<std::uint32_t>(answer.what.size()),
+                         static_cast<std::uint32_t>(answer.english.size()),
+                         static_cast<std::uint32_t>(answer.chinese.size()), answer.id,
+                         answer.exception, answer.threw, answer.named});
+    texts_ += answer.what;
+    texts_ += answer.english;
+    texts_ += answer.chinese;
+  }
+}
+
+Answer KeptAnswers::at(std::size_t place) const {
+  const Kept& kept = kept_[place];
+  Answer answer;
+  answer.threw = kept.threw;
+  answer.exception = kept.exception;
+  answer.id = kept.id;
+  answer.named = kept.named;
+  answer.what = texts_.substr(kept.begin, kept.whatSize);
+  answer.english = texts_.substr(kept.begin + kept.whatSize, kept.englishSize);
+  answer.chinese = texts_.substr(kept.begin + kept.whatSize + kept.englishSize, kept.chineseSize);
+  return answer;
+}
+
 void forEachAnswer(const Analysis& analysis,
                    const std::function<void(std::int32_t code, const EntryPlace& place,
                                             AnsweredEntry&& entry)>& each) {

@@ -88,6 +88,32 @@ class Answers {
   Answer failure_;
 };
 
+// Answers kept in order, each in a few bytes beside its names, so that one
+// side of a comparison can be held while the other side's reading runs,
+// rather than both readings at once.
+class KeptAnswers {
+ public:
+  // Keeps the answers of answers for places 0 to count - 1.
+  KeptAnswers(Answers& answers, std::size_t count);
+
+  // The answer kept at place.
+  Answer at(std::size_t place) const;
+
+ private:
+  struct Kept {
+    std::size_t begin;  // of its texts in texts_: what, english, chinese
+    std::uint32_t whatSize;
+    std::uint32_t englishSize;
+    std::uint32_t chineseSize;
+    int id;
+    const char* exception;
+    bool threw;
+    bool named;
+  };
+  std::vector<Kept> kept_;
+  std::string texts_;
+};
+
 // Hands each the library's answer for every code that lookups find in the
 // analysed file, in numeric order, with the place of its entry. The answers
 // come from one reading of the bytes that lookups read, each made as it is
