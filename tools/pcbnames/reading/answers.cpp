@@ -139,28 +139,26 @@ AnsweredEntry Answers::entryAt(std::size_t place) {
 
 KeptAnswers::KeptAnswers(Answers& answers, std::size_t count) {
   kept_.reserve(count);
+  named_.reserve(count);
   for (std::size_t place = 0; place < count; ++place) {
-    const Answer answer = answers.at(place);
-    kept_.push_back(Kept{texts_.size(), static_cast<std::uint32_t>(answer.what.size()),
-                         static_cast<std::uint32_t>(answer.english.size()),
-                         static_cast<std::uint32_t>(answer.chinese.size()), answer.id,
-                         answer.exception, answer.threw, answer.named});
-    texts_ += answer.what;
-    texts_ += answer.english;
-    texts_ += answer.chinese;
+    Answer answer = answers.at(place);
+    kept_.push_back(Kept{names_.size(), static_cast<std::uint32_t>(answer.english.size()),
+                         static_cast<std::uint32_t>(answer.chinese.size())});
+    named_.push_back(answer.named);
+    names_ += answer.english;
+    names_ += answer.chinese;
+    if (answer.threw) thrown_.emplace(place, std::move(answer));
   }
 }
 
 Answer KeptAnswers::at(std::size_t place) const {
+  const auto thrown = thrown_.find(place);
+  if (thrown != thrown_.end()) return thrown->second;
   const Kept& kept = kept_[place];
   Answer answer;
-  answer.threw = kept.threw;
-  answer.exception = kept.exception;
-  answer.id = kept.id;
-  answer.named = kept.named;
-  answer.what = texts_.substr(kept.begin, kept.whatSize);
-  answer.english = texts_.substr(kept.begin + kept.whatSize, kept.englishSize);
-  answer.chinese = texts_.substr(kept.begin + kept.whatSize + kept.englishSize, kept.chineseSize);
+  answer.named = named_[place];
+  answer.english = names_.substr(kept.begin, kept.englishSize);
+  answer.chinese = names_.substr(kept.begin + kept.englishSize, kept.chineseSize);
   return answer;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,18 +101,16 @@ class KeptAnswers {
   Answer at(std::size_t place) const;
 
  private:
+  // Where the names of an answer that returned stand in names_.
   struct Kept {
-    std::size_t begin;  // of its texts in texts_: what, english, chinese
-    std::uint32_t whatSize;
+    std::size_t begin;
     std::uint32_t englishSize;
     std::uint32_t chineseSize;
-    int id;
-    const char* exception;
-    bool threw;
-    bool named;
   };
   std::vector<Kept> kept_;
-  std::string texts_;
+  std::vector<bool> named_;
+  std::string names_;
+  std::map<std::size_t, Answer> thrown_;  // by place: few, a name not a string
 };
 
 // Hands each the library's answer for every code that lookups find in the
