@@ -76,7 +76,8 @@ class ConfigBytes {
     std::unique_ptr<State> state_;
   };
 
-  // Reads these bytes for codes. The reading's own exceptions (parse_error,
+  // Reads these bytes, which must outlive the reading (a ConfigBytes may be
+  // moved meanwhile), for codes. The reading's own exceptions (parse_error,
   // out_of_range) are raised here, before any entry is handed out, as
   // entriesOf raises them.
   EntryReading readEntries(std::vector<std::int32_t> codes) const;
