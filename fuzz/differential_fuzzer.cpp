@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "defect/config_bytes.h"
 #include "defect/fast_path.h"
 #include "defect/reference_reading.h"
 #include "document_lookup.h"
@@ -156,7 +157,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           return pcbtrans::defectEntriesOfText(sourceOf(text, at), endOf(text), text.size(), asked);
         },
         codes, shared);
-    if (fast != document || reference != document || read != document) std::abort();
+    const auto kept = pcbtrans::ConfigBytes::ofText(text);
+    const auto streamed = outcomesOfOneReading(
+        [&kept](const std::vector<std::int32_t>& asked) {
+          return testing_support::entriesHandedOut(kept, asked);
+        },
+        codes, shared);
+    if (fast != document || reference != document || read != document || streamed != document) {
+      std::abort();
+    }
   }
   return 0;
 }

@@ -56,6 +56,32 @@ class ConfigBytes {
   // type_error in writeTo, for its code alone.
   std::vector<DefectEntry> entriesOf(const std::vector<std::int32_t>& codes) const;
 
+  // The entries of many codes from one reading of these bytes, handed out
+  // one at a time in the order asked, so that a caller of a million codes
+  // holds the reading and one entry rather than every entry at once.
+  class EntryReading {
+   public:
+    EntryReading(EntryReading&&) noexcept;
+    EntryReading& operator=(EntryReading&&) noexcept;
+    ~EntryReading();
+
+    // The entry of the next code asked: the k-th call gives what
+    // entriesOf(codes)[k] holds. Called at most once per code.
+    DefectEntry next();
+
+   private:
+    friend class ConfigBytes;
+    struct State;
+    explicit EntryReading(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+  };
+
+  // Reads these bytes, which must outlive the reading (a ConfigBytes may be
+  // moved meanwhile), for codes. The reading's own exceptions (parse_error,
+  // out_of_range) are raised here, before any entry is handed out, as
+  // entriesOf raises them.
+  EntryReading readEntries(std::vector<std::int32_t> codes) const;
+
   // The bytes themselves.
   std::string_view text() const;
 

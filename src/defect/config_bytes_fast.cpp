@@ -7,6 +7,7 @@
 #include "defect/defect_entry.h"
 #include "defect/fast_path.h"
 #include "defect/padded_bytes.h"
+#include "defect/simd_entry_reading.h"
 
 namespace pcbtrans {
 
@@ -32,6 +33,25 @@ ConfigBytes::~ConfigBytes() = default;
 
 std::vector<DefectEntry> ConfigBytes::entriesOf(const std::vector<std::int32_t>& codes) const {
   return defectEntriesOfBytes(storage_->bytes, codes);
+}
+
+struct ConfigBytes::EntryReading::State {
+  State(const PaddedBytes& bytes, std::vector<std::int32_t> codes)
+      : reading(bytes, std::move(codes)) {}
+  SimdEntryReading reading;
+};
+
+ConfigBytes::EntryReading::EntryReading(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ConfigBytes::EntryReading::EntryReading(EntryReading&&) noexcept = default;
+ConfigBytes::EntryReading& ConfigBytes::EntryReading::operator=(EntryReading&&) noexcept = default;
+ConfigBytes::EntryReading::~EntryReading() = default;
+
+ConfigBytes::EntryReading ConfigBytes::readEntries(std::vector<std::int32_t> codes) const {
+  return EntryReading(std::make_unique<EntryReading::State>(storage_->bytes, std::move(codes)));
+}
+
+DefectEntry ConfigBytes::EntryReading::next() {
+  return state_->reading.next();
 }
 
 std::string_view ConfigBytes::text() const {

@@ -1,33 +1,39 @@
 #include "defect/defect_keys.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "defect/answer_policy.h"
 
 namespace pcbtrans {
 
+DefectKeys::Key::Key(std::int32_t of) : code(of) {
+  const std::string key = defectKey(of);
+  size = static_cast<std::uint8_t>(key.copy(bytes, kMaxSize));
+}
+
 DefectKeys::DefectKeys(const std::int32_t* codes, std::size_t count) : keys_(&one_), size_(count) {
   if (count == 1) {
-    one_ = {defectKey(codes[0]), codes[0]};
+    one_ = Key(codes[0]);
     return;
   }
   if (count == 0) return;
   // The codes asked in the order of their key texts, to give each text its place.
-  std::vector<Key> asked;
+  struct Asked {
+    Key key;
+    std::size_t at;
+  };
+  std::vector<Asked> asked;
   asked.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) asked.push_back({defectKey(codes[i]), codes[i]});
-  std::vector<std::size_t> order(count);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&asked](std::size_t left, std::size_t right) {
-    return orderOfKeys(asked[left].text, asked[right].text) < 0;
+  for (std::size_t i = 0; i < count; ++i) asked.push_back({Key(codes[i]), i});
+  std::sort(asked.begin(), asked.end(), [](const Asked& left, const Asked& right) {
+    return orderOfKeys(left.key.text(), right.key.text()) < 0;
   });
   many_.reserve(count);
   placeOfCode_.resize(count);
-  for (const std::size_t at : order) {
-    if (many_.empty() || many_.back().text != asked[at].text) many_.push_back(std::move(asked[at]));
-    placeOfCode_[at] = many_.size() - 1;
+  for (const Asked& each : asked) {
+    if (many_.empty() || many_.back().text() != each.key.text()) many_.push_back(each.key);
+    placeOfCode_[each.at] = many_.size() - 1;
   }
   keys_ = many_.data();
   size_ = many_.size();

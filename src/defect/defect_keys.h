@@ -48,7 +48,7 @@ class DefectKeys {
     std::size_t high = size_;
     while (low < high) {
       const std::size_t middle = low + (high - low) / 2;
-      const int order = orderOfKeys(text, keys_[middle].text);
+      const int order = orderOfKeys(text, keys_[middle].text());
       if (order == 0) return middle;
       if (order < 0) {
         high = middle;
@@ -62,6 +62,11 @@ class DefectKeys {
   // A code whose key text is at place.
   std::int32_t codeAt(std::size_t place) const { return keys_[place].code; }
 
+  // The place of the key text of the code asked at asked.
+  std::size_t placeOf(std::size_t asked) const {
+    return placeOfCode_.empty() ? asked : placeOfCode_[asked];
+  }
+
   // Whether each code asked has its own key text at its own place, as one
   // code has: the entries by key text are then the entries by code, and a
   // reading fills the caller's entries directly.
@@ -72,9 +77,17 @@ class DefectKeys {
   void perCode(DefectEntry* byKey, DefectEntry* entries) const;
 
  private:
+  // A key text held in place, so that a million keys take 16 bytes each
+  // and no memory of the heap.
   struct Key {
-    std::string text;
-    std::int32_t code;
+    static constexpr std::size_t kMaxSize = 11;  // "-2147483648"
+    Key() = default;
+    explicit Key(std::int32_t of);
+    std::string_view text() const { return {bytes, size}; }
+
+    char bytes[kMaxSize] = {};
+    std::uint8_t size = 0;
+    std::int32_t code = 0;
   };
   Key one_;                // the key of a single code
   std::vector<Key> many_;  // the keys of more codes

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "defect/config_bytes.h"
 #include "defect/defect_entry.h"
 #include "outcome.h"
 
@@ -25,6 +26,17 @@ inline Outcome captureOn(const std::function<bool(std::string&, std::string&)>& 
 // A reading of the entries of many codes at once.
 using EntriesReading =
     std::function<std::vector<pcbtrans::DefectEntry>(const std::vector<std::int32_t>& codes)>;
+
+// The entries that one streamed reading of bytes hands out, one per code in
+// the order asked.
+inline std::vector<pcbtrans::DefectEntry> entriesHandedOut(const pcbtrans::ConfigBytes& bytes,
+                                                           const std::vector<std::int32_t>& codes) {
+  pcbtrans::ConfigBytes::EntryReading reading = bytes.readEntries(codes);
+  std::vector<pcbtrans::DefectEntry> entries;
+  entries.reserve(codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) entries.push_back(reading.next());
+  return entries;
+}
 
 // Runs read once for all codes and answers each code from its entry, on two
 // strings or one as both; where the reading itself raises, that is the

@@ -138,6 +138,13 @@ void expectReadOnceAnswersAsTheLibrary(const std::string& bytes, const std::stri
               each)
         << name;
     EXPECT_EQ(testing_support::outcomesOfOneReading(
+                  [&read](const std::vector<std::int32_t>& asked) {
+                    return testing_support::entriesHandedOut(read, asked);
+                  },
+                  codes, shared),
+              each)
+        << name << ", streamed";
+    EXPECT_EQ(testing_support::outcomesOfOneReading(
                   [&bytes](const std::vector<std::int32_t>& asked) {
                     std::istringstream input(bytes);
                     return pcbtrans::readDefectEntries(input, asked);
@@ -157,6 +164,28 @@ TEST_F(CorpusTest, EveryFileReadOnceAnswersEveryCodeAsTheLibrary) {
         "{\"1\": {\"cn\": \"短路\", \"en\": \"Short\"},\n \"2\": " + bytes + "\n}  {";
     expectReadOnceAnswersAsTheLibrary(wrapped, dir_.write("wrapped.json", wrapped),
                                       "wrapped " + name);
+  }
+}
+
+// More codes than one reading of either build takes at once are handed out
+// as entriesOf gives them, each code its own entry: sound names, a name that
+// is not a string, codes absent, one code asked again far from its first.
+TEST(ReadOnce, MoreCodesThanOneReadingTakesAnswerAsEntriesOf) {
+  const auto bytes = pcbtrans::ConfigBytes::ofText(std::string(
+      R"({"3": {"cn": "短路", "en": "Short"}, "69999": {"cn": 5}, "70001": {"en": "Open"}})"));
+  std::vector<std::int32_t> codes(70002);
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::int32_t>(i);
+  codes.push_back(3);
+  for (const bool shared : {false, true}) {
+    EXPECT_EQ(
+        testing_support::outcomesOfOneReading(
+            [&bytes](const std::vector<std::int32_t>& asked) {
+              return testing_support::entriesHandedOut(bytes, asked);
+            },
+            codes, shared),
+        testing_support::outcomesOfOneReading(
+            [&bytes](const std::vector<std::int32_t>& asked) { return bytes.entriesOf(asked); },
+            codes, shared));
   }
 }
 

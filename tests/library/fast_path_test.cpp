@@ -16,6 +16,7 @@
 
 #include <simdjson.h>
 
+#include "defect/config_bytes.h"
 #include "defect/container_scan.h"
 #include "defect/fast_path.h"
 #include "defect/first_value.h"
@@ -421,6 +422,12 @@ TEST(ManyCodes, EachCodeAnswersAsItsOwnLookup) {
                                                    content.size(), asked);
             },
             codes, shared);
+        const auto kept = pcbtrans::ConfigBytes::ofText(content);
+        const auto streamed = outcomesOfOneReading(
+            [&kept](const std::vector<std::int32_t>& asked) {
+              return testing_support::entriesHandedOut(kept, asked);
+            },
+            codes, shared);
         const auto textEach = outcomesOfEachLookup(
             [&content](std::int32_t code, std::string& english, std::string& chinese) {
               CountingSource counting{content};
@@ -436,6 +443,7 @@ TEST(ManyCodes, EachCodeAnswersAsItsOwnLookup) {
         EXPECT_EQ(fastEach, expected) << where;
         EXPECT_EQ(text, textEach) << where;
         EXPECT_EQ(textEach, expected) << where;
+        EXPECT_EQ(streamed, fastEach) << where;
       }
     }
   }

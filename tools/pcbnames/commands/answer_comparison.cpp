@@ -59,7 +59,12 @@ bool compareAnswers(const ComparedSide& before, const ComparedSide& after,
     return compareThrowing(before, after, summary);
   }
   const std::vector<std::int32_t> codes = codesToCompare(before, after, asked);
-  Answers beforeAnswers(before.analysis.bytes, codes);
+  // The earlier side's answers are kept and its reading let go before the
+  // later side is read, so that one reading is held at a time.
+  const KeptAnswers beforeAnswers = [&] {
+    Answers answers(before.analysis.bytes, codes);
+    return KeptAnswers(answers, codes.size());
+  }();
   Answers afterAnswers(after.analysis.bytes, codes);
   bool differs = false;
   for (std::size_t place = 0; place < codes.size(); ++place) {

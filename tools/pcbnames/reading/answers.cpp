@@ -9,9 +9,6 @@
 namespace pcbnames {
 namespace {
 
-// The codes answered from one reading by forEachAnswer.
-constexpr std::size_t kCodesPerReading = 1 << 16;
-
 void thrown(Answer& answer, const char* exception, const nlohmann::json::exception& e) {
   answer.threw = true;
   answer.exception = exception;
@@ -101,51 +98,78 @@ const char* stateName(EntryState state) {
   return "throws";
 }
 
-Answers::Answers(const pcbtrans::ConfigBytes& bytes, const std::vector<std::int32_t>& codes)
-    : Answers([&] { return bytes.entriesOf(codes); }) {}
+Answers::Answers(const pcbtrans::ConfigBytes& bytes, std::vector<std::int32_t> codes) {
+  // An exception of the reading is what every lookup of these bytes raises.
+  readingFailed_ =
+      !answered(failure_, [&] { reading_.emplace(bytes.readEntries(std::move(codes))); });
+}
 
 Answers::Answers(const std::function<std::vector<pcbtrans::DefectEntry>()>& read) {
-  // An exception of the reading is what every lookup of these bytes raises.
   readingFailed_ = !answered(failure_, [&] { entries_ = read(); });
+}
+
+pcbtrans::DefectEntry& Answers::entryOf(std::size_t place) {
+  if (!reading_) return entries_[place];
+  for (; made_ <= place; ++made_) current_ = reading_->next();
+  return current_;
 }
 
 Answer Answers::at(std::size_t place) {
   if (readingFailed_) return failure_;
   Answer answer;
-  pcbtrans::DefectEntry& entry = entries_[place];
+  pcbtrans::DefectEntry& entry = entryOf(place);
   answered(answer, [&] { answer.named = entry.writeTo(answer.english, answer.chinese); });
   return answer;
 }
 
 AnsweredEntry Answers::entryAt(std::size_t place) {
   AnsweredEntry answered;
-  if (!readingFailed_) {
-    const pcbtrans::DefectEntry& entry = entries_[place];
-    answered.configuredEnglish = configured(entry.english);
-    answered.configuredChinese = configured(entry.chinese);
+  if (readingFailed_) {
+    answered.answer = failure_;
+    answered.state = EntryState::kThrows;
+    return answered;
   }
+  pcbtrans::DefectEntry& entry = entryOf(place);
+  answered.configuredEnglish = configured(entry.english);
+  answered.configuredChinese = configured(entry.chinese);
   answered.answer = at(place);
-  answered.state = readingFailed_ ? EntryState::kThrows : stateOf(entries_[place], answered.answer);
+  answered.state = stateOf(entry, answered.answer);
   return answered;
+}
+
+KeptAnswers::KeptAnswers(Answers& answers, std::size_t count) {
+  kept_.reserve(count);
+  named_.reserve(count);
+  for (std::size_t place = 0; place < count; ++place) {
+    Answer answer = answers.at(place);
+    kept_.push_back(Kept{names_.size(), static_cast<std::uint32_t>(answer.english.size()),
+                         static_cast<std::uint32_t>(answer.chinese.size())});
+    named_.push_back(answer.named);
+    names_ += answer.english;
+    names_ += answer.chinese;
+    if (answer.threw) thrown_.emplace(place, std::move(answer));
+  }
+}
+
+Answer KeptAnswers::at(std::size_t place) const {
+  const auto thrown = thrown_.find(place);
+  if (thrown != thrown_.end()) return thrown->second;
+  const Kept& kept = kept_[place];
+  Answer answer;
+  answer.named = named_[place];
+  answer.english = names_.substr(kept.begin, kept.englishSize);
+  answer.chinese = names_.substr(kept.begin + kept.englishSize, kept.chineseSize);
+  return answer;
 }
 
 void forEachAnswer(const Analysis& analysis,
                    const std::function<void(std::int32_t code, const EntryPlace& place,
                                             AnsweredEntry&& entry)>& each) {
   if (analysis.entries.empty()) return;
-  const pcbtrans::ConfigBytes& bytes = analysis.bytes;
-  auto next = analysis.entries.begin();
-  while (next != analysis.entries.end()) {
-    std::vector<std::int32_t> codes;
-    std::vector<const EntryPlace*> places;
-    for (; next != analysis.entries.end() && codes.size() < kCodesPerReading; ++next) {
-      codes.push_back(next->first);
-      places.push_back(&next->second);
-    }
-    Answers answers(bytes, codes);
-    for (std::size_t place = 0; place < codes.size(); ++place) {
-      each(codes[place], *places[place], answers.entryAt(place));
-    }
+  Answers answers(analysis.bytes, analysis.codes());
+  std::size_t place = 0;
+  for (const auto& [code, entryPlace] : analysis.entries) {
+    each(code, entryPlace, answers.entryAt(place++));
   }
 }
 

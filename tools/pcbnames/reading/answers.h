@@ -1,6 +1,6 @@
 // What the library answers for the codes of a defect configuration file,
 // from one reading of its bytes by the code that transDefectEnumToString runs
-// (ConfigBytes::entriesOf): every answer the tool prints or compares comes
+// (ConfigBytes::readEntries): every answer the tool prints or compares comes
 // from here, so that one rule decides an answer everywhere.
 #ifndef PCBNAMES_READING_ANSWERS_H
 #define PCBNAMES_READING_ANSWERS_H
@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,30 +62,62 @@ struct AnsweredEntry {
   std::optional<std::string> configuredChinese;
 };
 
-// The answers for codes from one reading of bytes. An exception of the
-// reading (parse_error, out_of_range) is every code's answer.
+// The answers for codes from one reading of bytes, made one at a time as
+// they are asked for, in the order of the codes. An exception of the reading
+// (parse_error, out_of_range) is every code's answer.
 class Answers {
  public:
-  Answers(const pcbtrans::ConfigBytes& bytes, const std::vector<std::int32_t>& codes);
+  Answers(const pcbtrans::ConfigBytes& bytes, std::vector<std::int32_t> codes);
   // The answers of the entries that read gives; the JSON library's exceptions
   // that it raises are every code's answer, any other passes on.
   explicit Answers(const std::function<std::vector<pcbtrans::DefectEntry>()>& read);
 
-  // The answer for the code at place of the codes; each place answers once.
+  // The answer for the code at place of the codes. Places are asked in
+  // increasing order, each once; a place passed over is not made.
   Answer at(std::size_t place);
   AnsweredEntry entryAt(std::size_t place);
 
  private:
-  std::vector<pcbtrans::DefectEntry> entries_;
+  // The entry of the code at place, made where the reading streams.
+  pcbtrans::DefectEntry& entryOf(std::size_t place);
+
+  std::optional<pcbtrans::ConfigBytes::EntryReading> reading_;
+  std::size_t made_ = 0;  // the entries that reading_ has made
+  pcbtrans::DefectEntry current_;
+  std::vector<pcbtrans::DefectEntry> entries_;  // where read gave them all
   bool readingFailed_ = false;
   Answer failure_;
 };
 
+// Answers kept in order, each in a few bytes beside its names, so that one
+// side of a comparison can be held while the other side's reading runs,
+// rather than both readings at once.
+class KeptAnswers {
+ public:
+  // Keeps the answers of answers for places 0 to count - 1.
+  KeptAnswers(Answers& answers, std::size_t count);
+
+  // The answer kept at place.
+  Answer at(std::size_t place) const;
+
+ private:
+  // Where the names of an answer that returned stand in names_.
+  struct Kept {
+    std::size_t begin;
+    std::uint32_t englishSize;
+    std::uint32_t chineseSize;
+  };
+  std::vector<Kept> kept_;
+  std::vector<bool> named_;
+  std::string names_;
+  std::map<std::size_t, Answer> thrown_;  // by place: few, a name not a string
+};
+
 // Hands each the library's answer for every code that lookups find in the
 // analysed file, in numeric order, with the place of its entry. The answers
-// come from readings of the bytes that lookups read, a bounded number of
-// codes at a time, so that the entries held at once stay few however many
-// codes the file has.
+// come from one reading of the bytes that lookups read, each made as it is
+// handed on, so that one entry is held at a time however many codes the file
+// has.
 void forEachAnswer(const Analysis& analysis,
                    const std::function<void(std::int32_t code, const EntryPlace& place,
                                             AnsweredEntry&& entry)>& each);
