@@ -15,6 +15,7 @@
 #include "commands/config_files.h"
 #include "output/messages.h"
 #include "output/report_forms.h"
+#include "reading/config_source.h"
 #include "reencoding/encoding_names.h"
 #include "repairs/repair_planner.h"
 #include "writing/file_replacement.h"
@@ -106,12 +107,22 @@ class FixCommand final : public Command {
     }
     if (!output_.empty()) refuseToReplace("--output", output_);
     if (inPlace_) refuseToReplace("--in-place", config_);
-    OriginalFile original;
-    if (const auto failure = fromStandardInput ? readOriginalFromStandardInput(original)
-                                               : readOriginal(config_, original)) {
-      messages::cannotRead(config_, ReadError{failure->opened, failure->reason, {}});
+    const std::unique_ptr<Report> report = reportFor(json_, std::cout);
+    auto opened = openConfig(config_);
+    auto read = opened ? readOriginal(*opened) : fail(opened.error());
+    if (!read) {
+      reportNotRead(*report, config_, read.error());
       return kExitTrouble;
     }
+    // The file that opened is the one replaced: the library's second attempt
+    // may have opened it by another name than the one given.
+    const std::string& name = opened->name;
+    if (!output_.empty() && !fromStandardInput && name != config_ &&
+        namesTheSameFile(output_, name)) {
+      throw CLI::ValidationError("--output", messages::outputIsTheFile(output_));
+    }
+    if (inPlace_ && name != config_) refuseToReplace("--in-place", name);
+    const OriginalFile& original = *read;
     if (inPlace_ && !original.regular) {
       messages::notReplaceable(config_);
       return kExitTrouble;
@@ -135,7 +146,7 @@ class FixCommand final : public Command {
     const int exitCode = plan.leftCount() > 0 ? kExitFound : kExitSuccess;
     if (!plan.changed) {
       outcome.repairs = std::move(plan.repairs);
-      reportFor(json_, std::cout)->fixed(outcome);
+      report->fixed(outcome);
       return exitCode;
     }
 
@@ -152,11 +163,11 @@ class FixCommand final : public Command {
 
     bool failed = false;
     if (outcome.output && !dryRun_) {
-      failed = !write(original.bytes, plan.repaired, *outcome.output);
+      failed = !write(original.bytes, plan.repaired, inPlace_ ? name : *outcome.output);
       outcome.written = !failed;
     }
     outcome.repairs = std::move(plan.repairs);
-    reportFor(json_, std::cout)->fixed(outcome);
+    report->fixed(outcome);
     return failed ? kExitTrouble : exitCode;
   }
 

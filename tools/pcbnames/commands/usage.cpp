@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <sstream>
 
-#include "output/display.h"
+#include "text/display.h"
 
 namespace pcbnames {
 namespace {

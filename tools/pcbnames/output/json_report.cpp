@@ -54,10 +54,10 @@ void JsonReport::endCheckedFiles(std::size_t, const CheckSummary& total) {
   json_.endObject();
 }
 
-void JsonReport::unread(const std::string& path, const ReadError& error) {
+void JsonReport::unread(const std::string& path, const FileNotRead& error) {
   json_.beginObject();
   json_.key("failure");
-  json_.string(error.opened ? "not-read" : "not-opened");
+  json_.string(error.opened() ? "not-read" : "not-opened");
   file("file", path);
   json_.key("reason");
   json_.string(reasonText(error));

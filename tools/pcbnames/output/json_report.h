@@ -19,7 +19,7 @@ class JsonReport final : public Report {
   void beginFiles() override;
   void endFiles() override;
   void endCheckedFiles(std::size_t files, const CheckSummary& total) override;
-  void unread(const std::string& path, const ReadError& error) override;
+  void unread(const std::string& path, const FileNotRead& error) override;
 
   void beginCheck(const std::string& file, const CheckSummary& codes) override;
   void finding(const std::string& file, const Finding& finding) override;

@@ -2,10 +2,10 @@
 
 #include <iostream>
 
-#include "output/display.h"
 #include "output/reasons.h"
 #include "output/text_report.h"
 #include "reencoding/encoding_names.h"
+#include "text/display.h"
 
 namespace pcbnames {
 namespace messages {
@@ -40,8 +40,8 @@ std::string stepOf(WritingStep step, const std::string& path, const std::string*
 
 }  // namespace
 
-void cannotRead(const std::string& path, const ReadError& error) {
-  message() << (error.opened ? "cannot read " : "cannot open ") << shownPath(path) << ": "
+void cannotRead(const std::string& path, const FileNotRead& error) {
+  message() << (error.opened() ? "cannot read " : "cannot open ") << shownPath(path) << ": "
             << reasonText(error) << '\n';
 }
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "findings/finding.h"
-#include "reading/config_reader.h"
+#include "reading/config_source.h"
 #include "writing/file_replacement.h"
 
 namespace pcbnames {
 namespace messages {
 
 // A file that could not be opened, or read, with the reason.
-void cannotRead(const std::string& path, const ReadError& error);
+void cannotRead(const std::string& path, const FileNotRead& error);
 // A file on which every lookup throws, with what its encoding seems to be.
 void jsonFailure(const std::string& path, const JsonFailure& failure);
 // The exception of one code's lookup.

@@ -1,6 +1,6 @@
 #include "output/text_report.h"
 
-#include "output/display.h"
+#include "text/display.h"
 
 namespace pcbnames {
 namespace {

@@ -33,7 +33,7 @@ class TextReport final : public Report {
   void beginFiles() override { several_ = true; }
   void endFiles() override {}
   void endCheckedFiles(std::size_t files, const CheckSummary& total) override;
-  void unread(const std::string&, const ReadError&) override {}
+  void unread(const std::string&, const FileNotRead&) override {}
 
   void beginCheck(const std::string&, const CheckSummary&) override {}
   void finding(const std::string& file, const Finding& finding) override;

@@ -10,11 +10,11 @@
 #include "findings/checker.h"
 #include "findings/key_faults.h"
 #include "findings/meant_name.h"
-#include "output/display.h"
 #include "reading/codes.h"
 #include "repairs/byte_edits.h"
 #include "repairs/encoding_repair.h"
 #include "repairs/key_repair.h"
+#include "text/display.h"
 
 namespace pcbnames {
 namespace {
@@ -196,7 +196,9 @@ class Planner {
                                                  " it would make the lookup of " + codeName(code) +
                                                  " throw");
       } else {
-        edits_.push_back({alike->offset, alike->nameEnd, quoted(name)});
+        // The member name as JSON spells it, whatever a screen shows of it:
+        // "cn" or "en", which need no escape, as the keys above.
+        edits_.push_back({alike->offset, alike->nameEnd, "\"" + name + "\""});
         Repair& made = repairs_.emplace_back(
             repairAt(FindingKind::kMemberLookAlike, true, alike->at, code, alike->name, shown));
         made.from = alike->name;
