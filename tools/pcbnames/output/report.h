@@ -86,8 +86,8 @@ struct DiffSummary {
 // answers that change, as diff compares them, and what was written.
 struct FixOutcome {
   std::string file;
-  std::vector<Repair> repairs;  // the file's encoding first, then in file order
-  bool changed = false;         // something was repaired
+  std::vector<Finding> repairs;  // the file's encoding first, then in file order
+  bool changed = false;          // something was repaired
   // The answers of the file and of the repaired one, where changed.
   const DiffSide* before = nullptr;
   const DiffSide* after = nullptr;

@@ -18,7 +18,7 @@ std::string findingText(const Finding& finding);
 
 // "fixed: message [kind]" or "left: ...", as a repair's line ends after its
 // place.
-std::string repairText(const Repair& repair);
+std::string repairText(const Finding& repair);
 
 // "file:line:column", a place that editors take.
 std::string placeIn(const std::string& file, Position at);
