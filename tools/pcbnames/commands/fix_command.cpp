@@ -2,6 +2,7 @@
 // [-o OUT | --in-place [--backup SUFFIX]] CONFIG: repairs what check finds
 // that has one meaning, keeps every other byte, and shows the answers that
 // change by the library's own lookups of the file and of the repaired one.
+#include <cstddef>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "reading/config_source.h"
 #include "reencoding/encoding_names.h"
 #include "repairs/repair_planner.h"
+#include "text/display.h"
 #include "writing/file_replacement.h"
 
 namespace pcbnames {
@@ -46,10 +48,37 @@ void refuseToReplace(const char* option, const std::string& path) {
     case std::filesystem::file_type::regular:
       return;
     case std::filesystem::file_type::symlink:
-      throw CLI::ValidationError(option, messages::targetIsALink(path));
+      throw CLI::ValidationError(option,
+                                 shownPath(path) +
+                                     " is a symbolic link: fix would replace the link, not the "
+                                     "file it names; name that file");
     default:
-      throw CLI::ValidationError(option, messages::targetNotAFile(path));
+      throw CLI::ValidationError(
+          option, shownPath(path) +
+                      " is not a regular file; fix writes a new file, or replaces a regular one");
   }
+}
+
+// Throws the usage error of -o OUT where it names the file being repaired.
+void refuseTheFileAsOutput(const std::string& output, const std::string& path) {
+  if (namesTheSameFile(output, path)) {
+    throw CLI::ValidationError(
+        "--output",
+        shownPath(output) + " is the file being repaired; --in-place replaces it, with a backup");
+  }
+}
+
+// The encodings that --from-encoding takes, as a refusal names them.
+std::string acceptedEncodings() {
+  std::string text;
+  const auto names = acceptedEncodingNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += std::string(i == 0                  ? ""
+                        : i + 1 == names.size() ? " and "
+                                                : ", ") +
+            std::string(names[i]);
+  }
+  return text;
 }
 
 class FixCommand final : public Command {
@@ -85,28 +114,12 @@ class FixCommand final : public Command {
                     "utf-16, utf-16le, utf-16be, utf-32, utf-32le, utf-32be, gb18030 or gbk")
         ->type_name("NAME");
     command.add_flag("--json", json_, "print the repairs and the answers as JSON");
+    // Once the command line is parsed, as a part of its parse.
+    command.callback([this] { checkRules(); });
   }
 
   int run() override {
-    const std::optional<SourceEncoding> named = namedEncoding();
-    // Checked here rather than by the parser, so that the refusal says why.
-    if (!output_.empty() && inPlace_) {
-      throw CLI::ValidationError(messages::outputAndInPlace());
-    }
-    if (backupOption_->count() > 0 && !inPlace_) {
-      throw CLI::ValidationError(messages::backupWithoutInPlace());
-    }
-    if (backup_.empty()) throw CLI::ValidationError("--backup", messages::emptyBackupSuffix());
-    if (output_ == "-") throw CLI::ValidationError(messages::outputIsStandardOutput());
     const bool fromStandardInput = isStandardInput(config_);
-    if (inPlace_ && fromStandardInput) {
-      throw CLI::ValidationError(messages::standardInputInPlace());
-    }
-    if (!output_.empty() && !fromStandardInput && namesTheSameFile(output_, config_)) {
-      throw CLI::ValidationError("--output", messages::outputIsTheFile(output_));
-    }
-    if (!output_.empty()) refuseToReplace("--output", output_);
-    if (inPlace_) refuseToReplace("--in-place", config_);
     const std::unique_ptr<Report> report = reportFor(json_, std::cout);
     auto opened = openConfig(config_);
     auto read = opened ? readOriginal(*opened) : fail(opened.error());
@@ -117,18 +130,17 @@ class FixCommand final : public Command {
     // The file that opened is the one replaced: the library's second attempt
     // may have opened it by another name than the one given.
     const std::string& name = opened->name;
-    if (!output_.empty() && !fromStandardInput && name != config_ &&
-        namesTheSameFile(output_, name)) {
-      throw CLI::ValidationError("--output", messages::outputIsTheFile(output_));
+    if (name != config_) {
+      if (!output_.empty() && !fromStandardInput) refuseTheFileAsOutput(output_, name);
+      if (inPlace_) refuseToReplace("--in-place", name);
     }
-    if (inPlace_ && name != config_) refuseToReplace("--in-place", name);
     const OriginalFile& original = *read;
     if (inPlace_ && !original.regular) {
       messages::notReplaceable(config_);
       return kExitTrouble;
     }
 
-    RepairPlan plan = planRepairs(original.bytes, named);
+    RepairPlan plan = planRepairs(original.bytes, named_);
     if (!plan.unheld.empty()) {
       messages::repairWouldNotHold(config_, plan.unheld.front());
       return kExitTrouble;
@@ -172,11 +184,42 @@ class FixCommand final : public Command {
   }
 
  private:
-  std::optional<SourceEncoding> namedEncoding() const {
-    if (encoding_.empty()) return std::nullopt;
-    const auto named = encodingNamed(encoding_);
-    if (!named) throw CLI::ValidationError("--from-encoding", messages::unknownEncoding(encoding_));
-    return named;
+  // The rules of the options that the parser cannot state itself, each
+  // refusal in words that say why, in this order.
+  void checkRules() {
+    if (!encoding_.empty()) {
+      named_ = encodingNamed(encoding_);
+      if (!named_) {
+        const std::string refusal = " is no encoding that fix converts; it takes ";
+        throw CLI::ValidationError("--from-encoding",
+                                   pcbnames::quoted(encoding_) + refusal + acceptedEncodings());
+      }
+    }
+    if (!output_.empty() && inPlace_) {
+      throw CLI::ValidationError(
+          "--output excludes --in-place: the repaired file goes to OUT or replaces CONFIG, not "
+          "both");
+    }
+    if (backupOption_->count() > 0 && !inPlace_) {
+      throw CLI::ValidationError(
+          "--backup needs --in-place: only a file replaced in place keeps a backup");
+    }
+    if (backup_.empty()) {
+      throw CLI::ValidationError(
+          "--backup", "the backup's suffix is empty: the backup would take the file's own name");
+    }
+    if (output_ == "-") {
+      throw CLI::ValidationError(
+          "--output - would take standard output, where fix reports; ./- names a file called -");
+    }
+    const bool fromStandardInput = isStandardInput(config_);
+    if (inPlace_ && fromStandardInput) {
+      throw CLI::ValidationError(
+          "--in-place cannot replace standard input; -o OUT writes the repaired file");
+    }
+    if (!output_.empty() && !fromStandardInput) refuseTheFileAsOutput(output_, config_);
+    if (!output_.empty()) refuseToReplace("--output", output_);
+    if (inPlace_) refuseToReplace("--in-place", config_);
   }
 
   // Writes the repaired bytes where they go; on a failure says what failed
@@ -207,6 +250,7 @@ class FixCommand final : public Command {
   const CLI::Option* backupOption_ = nullptr;
   bool dryRun_ = false;
   std::string encoding_;
+  std::optional<SourceEncoding> named_;
   bool json_ = false;
 };
 
