@@ -243,6 +243,22 @@ TEST_F(PcbnamesCommandTest, UsageErrorsAreInTheToolsOwnWords) {
        "pcbnames diff [--code CODE]... [--explain] [--json] [--] OLD NEW"},
       {"diff a.json b.json --code", "diff: --code needs a value, CODE",
        "pcbnames diff [--code CODE]... [--explain] [--json] [--] OLD NEW"},
+      {"diff a.json b.json -- -c.json", "diff: too many operands: \"-c.json\"",
+       "pcbnames diff [--code CODE]... [--explain] [--json] [--] OLD NEW"},
+      {"fix -o", "fix: -o needs a value, OUT",
+       "pcbnames fix [--backup SUFFIX] [--dry-run] [--from-encoding NAME] [--in-place] [--json] "
+       "[--output OUT] [--] CONFIG"},
+      {"fix a.json b.json", "fix: too many operands: \"b.json\"",
+       "pcbnames fix [--backup SUFFIX] [--dry-run] [--from-encoding NAME] [--in-place] [--json] "
+       "[--output OUT] [--] CONFIG"},
+      // A negative number is an operand, not an option, where the command
+      // takes no more of them; and the unknown option is named, not a code.
+      {"fix a.json -5", "fix: too many operands: \"-5\"",
+       "pcbnames fix [--backup SUFFIX] [--dry-run] [--from-encoding NAME] [--in-place] [--json] "
+       "[--output OUT] [--] CONFIG"},
+      {"status -16 --bogus",
+       "status: unknown option \"--bogus\"; a file name or code that starts with - goes after --",
+       "pcbnames status [--] CODE..."},
   };
   for (const auto& c : cases) {
     const CommandRun run = runPcbnames(c.arguments);
