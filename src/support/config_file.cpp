@@ -38,6 +38,7 @@ bool openForReading(std::ifstream& stream, const char* path, ConfigFile& file,
 bool openConfigFile(const char* configPath, ConfigFile& file, OpenFailure& failure) {
   const char* path = configPath != nullptr ? configPath : "";
   failure = OpenFailure{};
+  file.byConvertedPath = false;
   if (openForReading(file.stream, path, file, failure.first)) return true;
 
   const std::string converted = utf8ToAnsi(path);
@@ -46,6 +47,7 @@ bool openConfigFile(const char* configPath, ConfigFile& file, OpenFailure& failu
   const bool opened = openForReading(second, converted.c_str(), file, failure.second);
   // The moved-in stream replaces the failure state of the first attempt.
   file.stream = std::move(second);
+  file.byConvertedPath = opened;
   if (opened) failure = OpenFailure{};
   return opened;
 }

@@ -14,6 +14,8 @@ struct ConfigFile {
   // Set for a regular file; size is then its length when it was opened.
   bool regular = false;
   std::uintmax_t size = 0;
+  // Set where the second attempt, by the path's conversion, opened it.
+  bool byConvertedPath = false;
 };
 
 // Why both attempts at a path failed: why each did (is_a_directory for a

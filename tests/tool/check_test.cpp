@@ -10,8 +10,8 @@
 
 #include "findings/checker.h"
 #include "findings/finding_kinds.h"
-#include "output/display.h"
 #include "reading/analysis.h"
+#include "text/display.h"
 #include "trap_cases.h"
 
 namespace {

@@ -243,6 +243,22 @@ TEST_F(PcbnamesCommandTest, UsageErrorsAreInTheToolsOwnWords) {
        "pcbnames diff [--code CODE]... [--explain] [--json] [--] OLD NEW"},
       {"diff a.json b.json --code", "diff: --code needs a value, CODE",
        "pcbnames diff [--code CODE]... [--explain] [--json] [--] OLD NEW"},
+      {"diff a.json b.json -- -c.json", "diff: too many operands: \"-c.json\"",
+       "pcbnames diff [--code CODE]... [--explain] [--json] [--] OLD NEW"},
+      {"fix -o", "fix: -o needs a value, OUT",
+       "pcbnames fix [--backup SUFFIX] [--dry-run] [--from-encoding NAME] [--in-place] [--json] "
+       "[--output OUT] [--] CONFIG"},
+      {"fix a.json b.json", "fix: too many operands: \"b.json\"",
+       "pcbnames fix [--backup SUFFIX] [--dry-run] [--from-encoding NAME] [--in-place] [--json] "
+       "[--output OUT] [--] CONFIG"},
+      // A negative number is an operand, not an option, where the command
+      // takes no more of them; and the unknown option is named, not a code.
+      {"fix a.json -5", "fix: too many operands: \"-5\"",
+       "pcbnames fix [--backup SUFFIX] [--dry-run] [--from-encoding NAME] [--in-place] [--json] "
+       "[--output OUT] [--] CONFIG"},
+      {"status -16 --bogus",
+       "status: unknown option \"--bogus\"; a file name or code that starts with - goes after --",
+       "pcbnames status [--] CODE..."},
   };
   for (const auto& c : cases) {
     const CommandRun run = runPcbnames(c.arguments);
@@ -476,11 +492,20 @@ TEST_F(PcbnamesCommandTest, TotalsCountTheFilesNotOpenedOrRead) {
       runPcbnames("list --json " + missing + " " + sound + " 2>/dev/null").output);
   ASSERT_EQ(list["files"].size(), 2u);
   EXPECT_EQ(list["files"][0], notOpened);
-  for (const char* command : {"check --json ", "list --json "}) {
-    EXPECT_EQ(nlohmann::json::parse(runPcbnames(command + missing + " 2>/dev/null").output),
-              notOpened)
+  // Alone, every command gives it so, and the message on standard error.
+  for (const std::string& command :
+       {"check --json " + missing, "list --json " + missing, "fix --json " + missing,
+        "diff --json " + missing + " " + sound, "diff --json " + sound + " " + missing}) {
+    EXPECT_EQ(nlohmann::json::parse(runPcbnames(command + " 2>/dev/null").output), notOpened)
+        << command;
+    const CommandRun run = runPcbnames(command + " >/dev/null");
+    EXPECT_EQ(run.exitCode, 2) << command;
+    EXPECT_EQ(run.output, "pcbnames: cannot open " + missing + ": No such file or directory\n")
         << command;
   }
+  const auto both = nlohmann::json::parse(
+      runPcbnames("diff --json " + missing + " " + missing + " 2>/dev/null").output);
+  EXPECT_EQ(both, (nlohmann::json{{"files", {notOpened, notOpened}}}));
 }
 
 // A file name that is not UTF-8 comes back in JSON output as its bytes too,
@@ -530,6 +555,7 @@ TEST_F(PcbnamesCommandTest, JsonOutputGivesAFileNameThatIsNotUtf8AsItsBytes) {
 // shown as "".
 TEST_F(PcbnamesCommandTest, OpenFailuresAreTheSameForEveryCommand) {
   const std::string folder = dir_.path().string();
+  const std::string sound = write(R"({"1": {"cn": "短路", "en": "Short"}})");
   // The C locale cannot convert this name, so the second attempt fails
   // otherwise than the first; the reason is the first attempt's.
   std::filesystem::create_directory(folder + "/目录.json");
@@ -545,7 +571,8 @@ TEST_F(PcbnamesCommandTest, OpenFailuresAreTheSameForEveryCommand) {
     const std::string shown = failure.path.empty() ? "\"\"" : failure.path;
     const std::string expected = "pcbnames: cannot open " + shown + ": " + failure.reason + "\n";
     for (const std::string& command :
-         {"check " + quotedPath, "list " + quotedPath, "defect " + quotedPath + " 1"}) {
+         {"check " + quotedPath, "list " + quotedPath, "defect " + quotedPath + " 1",
+          "diff " + quotedPath + " " + sound, "fix " + quotedPath}) {
       const CommandRun run = runPcbnames(command);
       EXPECT_EQ(run.exitCode, 2) << command;
       EXPECT_EQ(run.output, expected) << command;
@@ -554,18 +581,44 @@ TEST_F(PcbnamesCommandTest, OpenFailuresAreTheSameForEveryCommand) {
 }
 
 // The tool adopts the user's locale, so that a UTF-8 path reaches a file
-// named in the locale's character set, as through any caller of the library.
+// named in the locale's character set, as through any caller of the library:
+// every command opens it by the library's second attempt, and fix writes to
+// that file, not to a new one under the UTF-8 name.
 TEST_F(PcbnamesCommandTest, EveryCommandOpensAFileNamedInTheLocalesCharacterSet) {
   const testing_support::ThreadLocale locale("zh_CN.GB18030");
   REQUIRE_LOCALE(locale, "zh_CN.GB18030");
   const std::string folder = dir_.path().string() + "/";
-  testing_support::writeBytes(folder + "\xC8\xB1\xCF\xDD.json",
-                              R"({"3": {"cn": "短路", "en": "Short"}})");
+  const std::string named = folder + "\xC8\xB1\xCF\xDD.json";  // 缺陷.json in GB18030
+  const std::string bytes = R"({"3": {"cn": "短路", "en ": "Short"}})";
+  const std::string repaired = R"({"3": {"cn": "短路", "en": "Short"}})";
   const std::string utf8Path = "'" + folder + "缺陷.json'";
-  const std::string gb18030 = "LC_ALL=zh_CN.GB18030";
-  EXPECT_EQ(runPcbnames("defect " + utf8Path + " 3", gb18030).output, "3\tShort\t短路\n");
-  EXPECT_EQ(runPcbnames("list " + utf8Path, gb18030).output, "3\tShort\t短路\tcomplete\n");
-  EXPECT_EQ(runPcbnames("check " + utf8Path, gb18030).exitCode, 0);
+  const std::string out = folder + "out.json";
+  const struct {
+    std::string command;
+    int exitCode;
+    std::string shown;    // a line of what it prints, the file's name in UTF-8 as given
+    std::string written;  // the file that the command writes, where it writes one
+    std::string writtenBytes;
+  } cases[] = {
+      {"check " + utf8Path, 0, "/缺陷.json:1:24: warning: member", "", ""},
+      {"list " + utf8Path, 0, "3\tUnkonwn\t短路\tenglish-missing", "", ""},
+      {"defect " + utf8Path + " 3", 1, "3\tUnkonwn\t短路", "", ""},
+      {"diff " + utf8Path + " " + utf8Path, 0, "/缺陷.json: no answer differs", "", ""},
+      {"fix " + utf8Path, 0, "/缺陷.json:1:24: fixed: member", "", ""},
+      {"fix -o " + out + " " + utf8Path, 0, "/缺陷.json:1:24: fixed: member", out, repaired},
+      {"fix --in-place " + utf8Path, 0, "/缺陷.json.bak", named, repaired},
+  };
+  for (const auto& c : cases) {
+    testing_support::writeBytes(named, bytes);
+    const CommandRun run = runPcbnames(c.command, "LC_ALL=zh_CN.GB18030");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.command << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.command << "\n" << run.output;
+    if (!c.written.empty()) {
+      EXPECT_EQ(testing_support::readBytes(c.written), c.writtenBytes) << c.command;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "缺陷.json")) << c.command;
+  }
+  EXPECT_EQ(testing_support::readBytes(named + ".bak"), bytes);
 }
 
 // Positions, numbers among them, are the same under a locale that writes a

@@ -316,8 +316,8 @@ std::vector<RepairCase> repairCases() {
 
 std::vector<Expected> repairsOf(const pcbnames::RepairPlan& plan) {
   std::vector<Expected> got;
-  for (const pcbnames::Repair& repair : plan.repairs) {
-    got.push_back({repair.kind, repair.fixed, repair.placed ? repair.at.line : 0,
+  for (const pcbnames::Finding& repair : plan.repairs) {
+    got.push_back({repair.kind, repair.fixed(), repair.placed ? repair.at.line : 0,
                    repair.placed ? repair.at.column : 0});
   }
   return got;
@@ -332,7 +332,7 @@ TEST_P(RepairCaseTest, GivesExactlyTheRepairedBytes) {
   EXPECT_EQ(plan.changed, !c.after.empty());
   EXPECT_EQ(plan.repaired, c.after);
   EXPECT_TRUE(plan.unheld.empty()) << plan.unheld.front().message;
-  for (const pcbnames::Repair& repair : plan.repairs) {
+  for (const pcbnames::Finding& repair : plan.repairs) {
     EXPECT_FALSE(repair.message.empty());
   }
 }
@@ -344,8 +344,8 @@ TEST_P(RepairCaseTest, CheckFindsNothingThatWasRepaired) {
   const pcbnames::RepairPlan plan = pcbnames::planRepairs(c.before, c.named);
   if (!plan.changed) return;
   std::multiset<FindingKind> left;
-  for (const pcbnames::Repair& repair : plan.repairs) {
-    if (!repair.fixed) left.insert(repair.kind);
+  for (const pcbnames::Finding& repair : plan.repairs) {
+    if (!repair.fixed()) left.insert(repair.kind);
   }
   std::multiset<FindingKind> found;
   for (const auto& finding : pcbnames::findingsOf(pcbnames::analyse(c.after))) {

@@ -13,7 +13,7 @@
 #endif
 
 #include "output/reasons.h"
-#include "reading/config_reader.h"
+#include "reading/config_source.h"
 #include "test_support.h"
 
 namespace {
@@ -102,9 +102,9 @@ TEST(Reasons, AreThoseOfTheAttemptThatCouldHaveOpenedTheFile) {
        code(errc::no_such_file_or_directory)},
   };
   for (const auto& c : cases) {
-    const pcbnames::ReadError error =
-        pcbnames::openingErrorOf("missing.json", pcbtrans::OpenFailure{c.first, c.second, true});
-    EXPECT_FALSE(error.opened) << c.label;
+    const pcbnames::FileNotRead error =
+        pcbnames::notOpened("missing.json", pcbtrans::OpenFailure{c.first, c.second, true});
+    EXPECT_FALSE(error.opened()) << c.label;
     EXPECT_EQ(error.reason, c.reason) << c.label;
     EXPECT_EQ(error.encodingLacking, "") << c.label;
   }
@@ -117,7 +117,7 @@ TEST(Reasons, AreThoseOfTheAttemptThatCouldHaveOpenedTheFile) {
 TEST(Reasons, NameACharacterThatTheCodePageCannotRepresent) {
   const pcbtrans::OpenFailure failure{code(std::errc::no_such_file_or_directory),
                                       code(std::errc::no_such_file_or_directory), false};
-  const pcbnames::ReadError error = pcbnames::openingErrorOf("\xC5\x91.json", failure);
+  const pcbnames::FileNotRead error = pcbnames::notOpened("\xC5\x91.json", failure);
 #ifdef _WIN32
   EXPECT_EQ(error.encodingLacking, "the active code page (" + std::to_string(GetACP()) + ")");
   EXPECT_EQ(pcbnames::reasonText(error), "the name holds a character that the active code page (" +
@@ -136,9 +136,8 @@ TEST(Reasons, NameAFolderAsOne) {
   std::filesystem::create_directory(folder);
   const pcbtrans::OpenFailure refused{code(std::errc::permission_denied),
                                       code(std::errc::permission_denied), true};
-  EXPECT_EQ(pcbnames::openingErrorOf(folder, refused).reason, code(std::errc::is_a_directory));
-  EXPECT_EQ(pcbnames::openingErrorOf(folder + "x", refused).reason,
-            code(std::errc::permission_denied));
+  EXPECT_EQ(pcbnames::notOpened(folder, refused).reason, code(std::errc::is_a_directory));
+  EXPECT_EQ(pcbnames::notOpened(folder + "x", refused).reason, code(std::errc::permission_denied));
 }
 
 }  // namespace

@@ -47,12 +47,11 @@ class CheckCommand final : public Command {
     const bool several = configs_.size() > 1;
     if (several) report->beginFiles();
     CheckSummary total;
-    const auto unread = [&report, &total](const std::string& path, const ReadError& error) {
-      report->unread(path, error);
-      ++(error.opened ? total.notRead : total.notOpened);
+    const auto unread = [&total](const FileNotRead& error) {
+      ++(error.opened() ? total.notRead : total.notOpened);
     };
     const int exitCode = forEachConfig(
-        configs_,
+        configs_, *report,
         [&](const std::string& path, const Analysis& analysis) {
           CheckSummary summary = codesOf(analysis);
           report->beginCheck(path, summary);

@@ -1,6 +1,8 @@
 #include "commands/command_table.h"
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "commands/usage.h"
 #include "output/messages.h"
@@ -63,7 +65,9 @@ CommandLine::CommandLine()
   app_.set_version_flag("--version", kVersion);
   app_.require_subcommand(1);
   for (const auto& command : commands_) {
-    CLI::App* part = app_.add_subcommand(command->name(), command->help());
+    auto made = std::make_shared<CommandPart>(command->help(), command->name());
+    CommandPart* part = made.get();
+    app_.add_subcommand(std::move(made));
     command->defineOptions(*part);
     part->set_version_flag("--version", kVersion);
     part->footer(footerOf(*command));
@@ -102,14 +106,14 @@ void CommandLine::reportUsageError(int argc, char** argv, const CLI::ParseError&
     // comes in its own words.
     const auto fault = dynamic_cast<const CLI::ValidationError*>(&error) != nullptr
                            ? std::optional<std::string>(error.what())
-                           : faultOf(*parts_[i], {words.begin() + 1, words.end()});
+                           : faultOf(*parts_[i], app_, error, words.back());
     messages::usageError(name, fault.value_or("the words after it are not what it takes"),
                          usageOf(name, *parts_[i]));
     return;
   }
   std::vector<std::string> names;
   for (const auto& command : commands_) names.emplace_back(command->name());
-  messages::usageError("", faultOf(app_, words).value_or(messages::commandNeeded(names)), kUsage);
+  messages::usageError("", programFaultOf(app_).value_or(messages::commandNeeded(names)), kUsage);
 }
 
 }  // namespace pcbnames

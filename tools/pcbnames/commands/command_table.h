@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands/command.h"
+#include "commands/command_part.h"
 
 namespace pcbnames {
 
@@ -39,9 +40,9 @@ class CommandLine {
   // wrong, in the tool's words with the usage line.
   void reportUsageError(int argc, char** argv, const CLI::ParseError& error) const;
 
-  CLI::App app_;
+  CommandPart app_;
   std::vector<std::unique_ptr<Command>> commands_;
-  std::vector<CLI::App*> parts_;
+  std::vector<CommandPart*> parts_;
 };
 
 }  // namespace pcbnames

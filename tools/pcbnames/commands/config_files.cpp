@@ -10,35 +10,36 @@
 
 namespace pcbnames {
 
-bool isStandardInput(const std::string& operand) {
-  return operand == "-";
-}
-
 void requireStandardInputOnce(const std::vector<std::string>& operands) {
   if (std::count_if(operands.begin(), operands.end(), isStandardInput) > 1) {
     throw CLI::ValidationError(messages::standardInputTwice());
   }
 }
 
-std::optional<ConfigText> readOrReport(const std::string& path, ReadError* error) {
-  ReadError failure;
-  auto text = isStandardInput(path) ? readStandardInput(failure) : readConfigFile(path, failure);
-  if (!text) messages::cannotRead(path, failure);
-  if (error != nullptr) *error = failure;
-  return text;
+void reportNotRead(Report& report, const std::string& operand, const FileNotRead& error) {
+  messages::cannotRead(operand, error);
+  report.unread(operand, error);
 }
 
-int forEachConfig(
-    const std::vector<std::string>& paths,
-    const std::function<int(const std::string& path, const Analysis& analysis)>& each,
-    const std::function<void(const std::string& path, const ReadError& error)>& unread) {
+Expected<ConfigText, FileNotRead> readOperand(const std::string& operand) {
+  auto opened = openConfig(operand);
+  if (!opened) return fail(std::move(opened).error());
+  return readConfig(*opened);
+}
+
+int forEachConfig(const std::vector<std::string>& paths, Report& report,
+                  const std::function<int(const std::string& path, const Analysis& analysis)>& each,
+                  const std::function<void(const FileNotRead& error)>& unread) {
   int exitCode = kExitSuccess;
   for (const std::string& path : paths) {
-    ReadError error;
-    auto text = readOrReport(path, &error);
-    if (!text && unread) unread(path, error);
-    const int status = text ? each(path, analyse(std::move(*text))) : kExitTrouble;
-    exitCode = std::max(exitCode, status);
+    auto text = readOperand(path);
+    if (!text) {
+      reportNotRead(report, path, text.error());
+      if (unread) unread(text.error());
+      exitCode = std::max(exitCode, kExitTrouble);
+      continue;
+    }
+    exitCode = std::max(exitCode, each(path, analyse(std::move(*text))));
   }
   return exitCode;
 }

@@ -8,7 +8,6 @@
 #include <ios>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "commands/config_files.h"
 #include "defect/config_bytes.h"
 #include "defect/file_entries.h"
-#include "defect/open_or_log.h"
 #include "output/messages.h"
 #include "output/text_report.h"
 #include "reading/answers.h"
@@ -43,11 +41,13 @@ class DefectCommand final : public Command {
 
   int run() override {
     const std::vector<std::int32_t> codes = parseCodes(codes_);
-    std::optional<Answers> read =
-        isStandardInput(config_) ? standardInputAnswers(codes) : fileAnswers(codes);
-    if (!read) return kExitTrouble;
-    Answers& answers = *read;
     TextReport report(std::cout);
+    auto read = answersOf(codes);
+    if (!read) {
+      reportNotRead(report, config_, read.error());
+      return kExitTrouble;
+    }
+    Answers& answers = *read;
     int exitCode = kExitSuccess;
     for (std::size_t place = 0; place < codes.size(); ++place) {
       const Answer answer = answers.at(place);
@@ -65,33 +65,23 @@ class DefectCommand final : public Command {
 
  private:
   // The answers from the file, opened as every lookup opens it, log entry
-  // included; nothing once a failure has been reported.
-  std::optional<Answers> fileAnswers(const std::vector<std::int32_t>& codes) const {
-    pcbtrans::ConfigFile file;
-    pcbtrans::OpenFailure failure;
-    if (!pcbtrans::openOrLog(config_.c_str(), file, failure)) {
-      messages::cannotRead(config_, openingErrorOf(config_, failure));
-      return std::nullopt;
+  // included, and read by the lookup's own reading; or from standard input's
+  // bytes.
+  Expected<Answers, FileNotRead> answersOf(const std::vector<std::int32_t>& codes) const {
+    auto opened = openConfig(config_, OpeningLog::kAsEveryLookup);
+    if (!opened) return fail(std::move(opened).error());
+    if (opened->standardInput) {
+      auto text = readConfig(*opened);
+      if (!text) return fail(std::move(text).error());
+      const pcbtrans::ConfigBytes bytes = pcbtrans::ConfigBytes::ofText(std::move(text->bytes));
+      return Answers(bytes, codes);
     }
-    std::optional<Answers> read;
     try {
-      read.emplace([&] { return pcbtrans::defectEntriesOfFile(file, codes); });
+      pcbtrans::ConfigFile& file = opened->file;
+      return Answers([&] { return pcbtrans::defectEntriesOfFile(file, codes); });
     } catch (const std::ios_base::failure& e) {
-      messages::cannotRead(config_, readErrorOf(e));
+      return fail(notRead(e));
     }
-    return read;
-  }
-
-  // The answers from standard input's bytes.
-  std::optional<Answers> standardInputAnswers(const std::vector<std::int32_t>& codes) const {
-    ReadError error;
-    auto text = readStandardInput(error);
-    if (!text) {
-      messages::cannotRead(config_, error);
-      return std::nullopt;
-    }
-    const pcbtrans::ConfigBytes bytes = pcbtrans::ConfigBytes::ofText(std::move(text->bytes));
-    return Answers(bytes, codes);
   }
 
   std::string config_;

@@ -69,14 +69,17 @@ class DiffCommand final : public Command {
   int run() override {
     const std::vector<std::int32_t> asked = parseCodes(codes_);
     requireStandardInputOnce(configs_);
-    auto oldText = readOrReport(configs_[0]);
-    auto newText = readOrReport(configs_[1]);
-    if (!oldText || !newText) return kExitTrouble;
+    const std::unique_ptr<Report> report = reportFor(json_, std::cout);
+    auto oldText = readOperand(configs_[0]);
+    auto newText = readOperand(configs_[1]);
+    if (!oldText || !newText) {
+      reportUnread(*report, oldText, newText);
+      return kExitTrouble;
+    }
     ComparedSide before =
         comparedSide(DiffSide{configs_[0], "OLD", "old"}, analyse(std::move(*oldText)));
     ComparedSide after =
         comparedSide(DiffSide{configs_[1], "NEW", "new"}, analyse(std::move(*newText)));
-    const std::unique_ptr<Report> report = reportFor(json_, std::cout);
     report->beginDiff(before.side, after.side);
     DiffSummary summary;
     std::vector<AnswerChange> changes;
@@ -103,6 +106,16 @@ class DiffCommand final : public Command {
   }
 
  private:
+  // Tells each file not read, in the order named; both as several files are.
+  void reportUnread(Report& report, const Expected<ConfigText, FileNotRead>& oldText,
+                    const Expected<ConfigText, FileNotRead>& newText) const {
+    const bool both = !oldText && !newText;
+    if (both) report.beginFiles();
+    if (!oldText) reportNotRead(report, configs_[0], oldText.error());
+    if (!newText) reportNotRead(report, configs_[1], newText.error());
+    if (both) report.endFiles();
+  }
+
   std::vector<std::string> configs_;
   std::vector<std::string> codes_;
   bool json_ = false;

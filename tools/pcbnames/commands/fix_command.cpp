@@ -2,6 +2,7 @@
 // [-o OUT | --in-place [--backup SUFFIX]] CONFIG: repairs what check finds
 // that has one meaning, keeps every other byte, and shows the answers that
 // change by the library's own lookups of the file and of the repaired one.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -14,11 +15,12 @@
 #include "commands/answer_comparison.h"
 #include "commands/command.h"
 #include "commands/config_files.h"
-#include "output/display.h"
 #include "output/messages.h"
 #include "output/report_forms.h"
+#include "reading/config_source.h"
 #include "reencoding/encoding_names.h"
 #include "repairs/repair_planner.h"
+#include "text/display.h"
 #include "writing/file_replacement.h"
 
 namespace pcbnames {
@@ -47,9 +49,14 @@ void refuseToReplace(const char* option, const std::string& path) {
     case std::filesystem::file_type::regular:
       return;
     case std::filesystem::file_type::symlink:
-      throw CLI::ValidationError(option, messages::targetIsALink(path));
+      throw CLI::ValidationError(option,
+                                 shownPath(path) +
+                                     " is a symbolic link: fix would replace the link, not the "
+                                     "file it names; name that file");
     default:
-      throw CLI::ValidationError(option, messages::targetNotAFile(path));
+      throw CLI::ValidationError(
+          option, shownPath(path) +
+                      " is not a regular file; fix writes a new file, or replaces a regular one");
   }
 }
 
@@ -103,6 +110,28 @@ void noteWrittenDespiteLostReport(const std::string& path, const std::string* ba
             << '\n';
 }
 
+// Throws the usage error of -o OUT where it names the file being repaired.
+void refuseTheFileAsOutput(const std::string& output, const std::string& path) {
+  if (namesTheSameFile(output, path)) {
+    throw CLI::ValidationError(
+        "--output",
+        shownPath(output) + " is the file being repaired; --in-place replaces it, with a backup");
+  }
+}
+
+// The encodings that --from-encoding takes, as a refusal names them.
+std::string acceptedEncodings() {
+  std::string text;
+  const auto names = acceptedEncodingNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += std::string(i == 0                  ? ""
+                        : i + 1 == names.size() ? " and "
+                                                : ", ") +
+            std::string(names[i]);
+  }
+  return text;
+}
+
 class FixCommand final : public Command {
  public:
   FixCommand()
@@ -136,44 +165,36 @@ class FixCommand final : public Command {
                     "utf-16, utf-16le, utf-16be, utf-32, utf-32le, utf-32be, gb18030 or gbk")
         ->type_name("NAME");
     command.add_flag("--json", json_, "print the repairs and the answers as JSON");
+    // Once the command line is parsed, as a part of its parse.
+    command.callback([this] { checkRules(); });
   }
 
   int run() override {
-    const std::optional<SourceEncoding> named = namedEncoding();
-    // Checked here rather than by the parser, so that the refusal says why.
-    if (!output_.empty() && inPlace_) {
-      throw CLI::ValidationError(messages::outputAndInPlace());
-    }
-    if (backupOption_->count() > 0 && !inPlace_) {
-      throw CLI::ValidationError(messages::backupWithoutInPlace());
-    }
-    if (backup_.empty()) throw CLI::ValidationError("--backup", messages::emptyBackupSuffix());
-    if (output_ == "-") throw CLI::ValidationError(messages::outputIsStandardOutput());
     const bool fromStandardInput = isStandardInput(config_);
-    if (inPlace_ && fromStandardInput) {
-      throw CLI::ValidationError(messages::standardInputInPlace());
-    }
-    if (!output_.empty() && !fromStandardInput && namesTheSameFile(output_, config_)) {
-      throw CLI::ValidationError("--output", messages::outputIsTheFile(output_));
-    }
-    if (!output_.empty()) refuseToReplace("--output", output_);
-    if (inPlace_) refuseToReplace("--in-place", config_);
-    if (!output_.empty()) refuseOtherNames("--output", output_);
-    if (inPlace_) refuseOtherNames("--in-place", config_);
-    if (!fromStandardInput) noteLeftTemporaryFiles(config_);
-    if (!output_.empty()) noteLeftTemporaryFiles(output_);
-    OriginalFile original;
-    if (const auto failure = fromStandardInput ? readOriginalFromStandardInput(original)
-                                               : readOriginal(config_, original)) {
-      messages::cannotRead(config_, ReadError{failure->opened, failure->reason, {}});
+    const std::unique_ptr<Report> report = reportFor(json_, std::cout);
+    auto opened = openConfig(config_);
+    auto read = opened ? readOriginal(*opened) : fail(opened.error());
+    if (!read) {
+      reportNotRead(*report, config_, read.error());
       return kExitTrouble;
     }
+    // The file that opened is the one replaced: the library's second attempt
+    // may have opened it by another name than the one given.
+    const std::string& name = opened->name;
+    if (name != config_) {
+      if (!output_.empty() && !fromStandardInput) refuseTheFileAsOutput(output_, name);
+      if (inPlace_) refuseToReplace("--in-place", name);
+      if (inPlace_) refuseOtherNames("--in-place", name);
+    }
+    if (!fromStandardInput) noteLeftTemporaryFiles(name);
+    if (!output_.empty()) noteLeftTemporaryFiles(output_);
+    const OriginalFile& original = *read;
     if (inPlace_ && !original.regular) {
       messages::notReplaceable(config_);
       return kExitTrouble;
     }
 
-    RepairPlan plan = planRepairs(original.bytes, named);
+    RepairPlan plan = planRepairs(original.bytes, named_);
     if (!plan.unheld.empty()) {
       messages::repairWouldNotHold(config_, plan.unheld.front());
       return kExitTrouble;
@@ -191,7 +212,7 @@ class FixCommand final : public Command {
     const int exitCode = plan.leftCount() > 0 ? kExitFound : kExitSuccess;
     if (!plan.changed) {
       outcome.repairs = std::move(plan.repairs);
-      reportFor(json_, std::cout)->fixed(outcome);
+      report->fixed(outcome);
       return exitCode;
     }
 
@@ -208,24 +229,57 @@ class FixCommand final : public Command {
 
     bool failed = false;
     if (outcome.output && !dryRun_) {
-      failed = !write(original.bytes, plan.repaired, *outcome.output);
+      failed = !write(original.bytes, plan.repaired, inPlace_ ? name : *outcome.output);
       outcome.written = !failed;
     }
     outcome.repairs = std::move(plan.repairs);
-    reportFor(json_, std::cout)->fixed(outcome);
+    report->fixed(outcome);
     if (outcome.written) {
-      const std::string backup = config_ + backup_;
-      noteWrittenDespiteLostReport(*outcome.output, inPlace_ ? &backup : nullptr);
+      const std::string backup = name + backup_;
+      noteWrittenDespiteLostReport(inPlace_ ? name : *outcome.output, inPlace_ ? &backup : nullptr);
     }
     return failed ? kExitTrouble : exitCode;
   }
 
  private:
-  std::optional<SourceEncoding> namedEncoding() const {
-    if (encoding_.empty()) return std::nullopt;
-    const auto named = encodingNamed(encoding_);
-    if (!named) throw CLI::ValidationError("--from-encoding", messages::unknownEncoding(encoding_));
-    return named;
+  // The rules of the options that the parser cannot state itself, each
+  // refusal in words that say why, in this order.
+  void checkRules() {
+    if (!encoding_.empty()) {
+      named_ = encodingNamed(encoding_);
+      if (!named_) {
+        const std::string refusal = " is no encoding that fix converts; it takes ";
+        throw CLI::ValidationError("--from-encoding",
+                                   pcbnames::quoted(encoding_) + refusal + acceptedEncodings());
+      }
+    }
+    if (!output_.empty() && inPlace_) {
+      throw CLI::ValidationError(
+          "--output excludes --in-place: the repaired file goes to OUT or replaces CONFIG, not "
+          "both");
+    }
+    if (backupOption_->count() > 0 && !inPlace_) {
+      throw CLI::ValidationError(
+          "--backup needs --in-place: only a file replaced in place keeps a backup");
+    }
+    if (backup_.empty()) {
+      throw CLI::ValidationError(
+          "--backup", "the backup's suffix is empty: the backup would take the file's own name");
+    }
+    if (output_ == "-") {
+      throw CLI::ValidationError(
+          "--output - would take standard output, where fix reports; ./- names a file called -");
+    }
+    const bool fromStandardInput = isStandardInput(config_);
+    if (inPlace_ && fromStandardInput) {
+      throw CLI::ValidationError(
+          "--in-place cannot replace standard input; -o OUT writes the repaired file");
+    }
+    if (!output_.empty() && !fromStandardInput) refuseTheFileAsOutput(output_, config_);
+    if (!output_.empty()) refuseToReplace("--output", output_);
+    if (inPlace_) refuseToReplace("--in-place", config_);
+    if (!output_.empty()) refuseOtherNames("--output", output_);
+    if (inPlace_) refuseOtherNames("--in-place", config_);
   }
 
   // Writes the repaired bytes where they go; on a failure says what failed
@@ -265,6 +319,7 @@ class FixCommand final : public Command {
   const CLI::Option* backupOption_ = nullptr;
   bool dryRun_ = false;
   std::string encoding_;
+  std::optional<SourceEncoding> named_;
   bool json_ = false;
 };
 

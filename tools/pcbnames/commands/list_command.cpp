@@ -37,12 +37,8 @@ class ListCommand final : public Command {
     const bool several = configs_.size() > 1;
     if (several) report->beginFiles();
     const int exitCode = forEachConfig(
-        configs_,
-        [&report](const std::string& path, const Analysis& analysis) {
+        configs_, *report, [&report](const std::string& path, const Analysis& analysis) {
           return listOne(*report, path, analysis);
-        },
-        [&report](const std::string& path, const ReadError& error) {
-          report->unread(path, error);
         });
     if (several) report->endFiles();
     return exitCode;

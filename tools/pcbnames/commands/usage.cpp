@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <sstream>
+#include <vector>
 
-#include "output/display.h"
+#include "text/display.h"
 
 namespace pcbnames {
 namespace {
@@ -68,37 +69,22 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-// The operands among words, or the fault of an option among them.
-std::optional<std::string> splitOperands(const CLI::App& part,
-                                         const std::vector<std::string>& words,
-                                         std::vector<std::string>& operands) {
-  bool optionsEnded = false;
-  for (std::size_t at = 0; at < words.size(); ++at) {
-    const std::string& word = words[at];
-    if (optionsEnded || word.size() < 2 || word[0] != '-') {
-      operands.push_back(word);
-      continue;
-    }
-    if (word == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const std::size_t equals = word.find('=');
-    const std::string name = word.substr(0, equals);
-    const CLI::Option* option = part.get_option_no_throw(name);
-    if (option == nullptr || option->get_positional()) {
-      return "unknown option " + quotedIdentifier(name) +
-             "; a file name or code that starts with - goes after --";
-    }
-    if (!takesValue(*option)) {
-      if (equals != std::string::npos) return name + " takes no value";
-      continue;
-    }
-    if (equals == std::string::npos && ++at == words.size()) {
-      return name + " needs a value, " + option->get_type_name();
+// The name of an option as a word gives it: "--name" of "--name=value".
+std::string optionNamed(const std::string& word) {
+  return word.substr(0, word.find('='));
+}
+
+// The flag that was given a value other than a truth value.
+const CLI::Option* flagGivenAValue(const CLI::App& part) {
+  for (const CLI::Option* option : part.get_options()) {
+    if (option->get_positional() || takesValue(*option) || option->count() == 0) continue;
+    try {
+      (void)option->as<bool>();
+    } catch (const CLI::ConversionError&) {
+      return option;
     }
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace
@@ -119,28 +105,46 @@ std::string usageOf(const std::string& command, const CLI::App& part) {
   return usage;
 }
 
-std::optional<std::string> faultOf(const CLI::App& part, const std::vector<std::string>& words) {
-  std::vector<std::string> operands;
-  if (auto fault = splitOperands(part, words, operands)) return fault;
+std::optional<std::string> programFaultOf(const CommandPart& program) {
+  const std::vector<std::string> options = program.unplacedOptions();
+  if (options.empty()) return std::nullopt;
+  return "unknown option " + quotedIdentifier(optionNamed(options.front())) +
+         "; a file name or code that starts with - goes after --";
+}
+
+std::optional<std::string> faultOf(const CommandPart& part, const CommandPart& program,
+                                   const CLI::ParseError& error, const std::string& lastWord) {
+  if (auto unknown = programFaultOf(part)) return unknown;
+  if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
+    if (const CLI::Option* flag = flagGivenAValue(part)) return nameOf(*flag) + " takes no value";
+  }
+  // The parse gives an option every word after it as its value, so that one
+  // left without is the last word.
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    const CLI::Option* option = part.get_option_no_throw(optionNamed(lastWord));
+    if (option != nullptr && !option->get_positional() && takesValue(*option)) {
+      return optionNamed(lastWord) + " needs a value, " + option->get_type_name();
+    }
+  }
   std::vector<std::string> missing;
-  std::size_t next = 0;
+  std::vector<std::string> extra;
   for (const CLI::Option* operand : operandsOf(part)) {
-    const std::size_t given = std::min(operands.size() - next, mostOf(*operand));
-    next += given;
-    const std::size_t fewest = fewestOf(*operand);
-    if (given >= fewest) continue;
+    const std::vector<std::string>& given = operand->results();
+    const std::size_t most = mostOf(*operand);
+    for (std::size_t at = most; at < given.size(); ++at)
+      extra.push_back(quotedIdentifier(given[at]));
+    if (given.size() >= fewestOf(*operand)) continue;
     const std::vector<std::string> names = namesOf(*operand);
-    const std::size_t named = std::min(given, names.size() - 1);
+    const std::size_t named = std::min(given.size(), names.size() - 1);
     missing.insert(missing.end(), names.begin() + static_cast<std::ptrdiff_t>(named), names.end());
   }
   if (!missing.empty()) return "missing " + joined(missing);
-  if (next < operands.size()) {
-    std::vector<std::string> extra;
-    for (std::size_t at = next; at < operands.size(); ++at) {
-      extra.push_back(quotedIdentifier(operands[at]));
-    }
-    return "too many operands: " + joined(extra);
+  // Operands beyond those the part takes: those left unplaced in it, and
+  // those after its last operand that fell to the program's part.
+  for (const CommandPart* left : {&part, &program}) {
+    for (const std::string& word : left->unplacedWords()) extra.push_back(quotedIdentifier(word));
   }
+  if (!extra.empty()) return "too many operands: " + joined(extra);
   return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 // A command's usage line and what is wrong with a command line that its part
 // refuses, in the tool's own words, both from the options and operands that
-// the part declares (command.h), so that every command, a new one too, has
-// them without a word of its own.
+// the part declares (command.h) and what CLI11's one parse made of the words,
+// so that every command, a new one too, has them without a word of its own.
 #ifndef PCBNAMES_COMMANDS_USAGE_H
 #define PCBNAMES_COMMANDS_USAGE_H
 
@@ -9,7 +9,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "commands/command_part.h"
 
 namespace pcbnames {
 
@@ -19,11 +20,17 @@ namespace pcbnames {
 // gives it.
 std::string usageOf(const std::string& command, const CLI::App& part);
 
-// What is wrong with the words that follow the command's name, as part
-// takes them: an unknown option, a flag given a value, an option without its
-// value, an operand missing, operands too many. Nothing where it finds no
-// such fault.
-std::optional<std::string> faultOf(const CLI::App& part, const std::vector<std::string>& words);
+// What is wrong with a command line whose one parse failed with error in
+// the command's part, from what that parse left in the part and in the
+// program's part: an unknown option, a flag given a value, an option without
+// its value (lastWord, the command line's last word, names it), an operand
+// missing, operands too many. Nothing where it finds no such fault.
+std::optional<std::string> faultOf(const CommandPart& part, const CommandPart& program,
+                                   const CLI::ParseError& error, const std::string& lastWord);
+
+// The same for the program's own part, where no command was named: an
+// unknown option. Nothing where it finds none.
+std::optional<std::string> programFaultOf(const CommandPart& program);
 
 }  // namespace pcbnames
 

@@ -54,10 +54,10 @@ void JsonReport::endCheckedFiles(std::size_t, const CheckSummary& total) {
   json_.endObject();
 }
 
-void JsonReport::unread(const std::string& path, const ReadError& error) {
+void JsonReport::unread(const std::string& path, const FileNotRead& error) {
   json_.beginObject();
   json_.key("failure");
-  json_.string(error.opened ? "not-read" : "not-opened");
+  json_.string(error.opened() ? "not-read" : "not-opened");
   file("file", path);
   json_.key("reason");
   json_.string(reasonText(error));
@@ -72,8 +72,12 @@ void JsonReport::beginCheck(const std::string&, const CheckSummary& codes) {
   json_.beginArray();
 }
 
-// A finding of check, or with its side one that diff --explain shows.
+// A finding of check, or with its side one that diff --explain shows, or a
+// repair of fix: the same members, a repair's with what a rename or a
+// re-encoding turned what into, in place of the severity and the related
+// place.
 void JsonReport::findingMembers(const Finding& finding, const DiffSide* side) {
+  const Remedy* remedy = finding.remedy ? &*finding.remedy : nullptr;
   json_.beginObject();
   if (finding.code) {
     json_.key("code");
@@ -81,6 +85,7 @@ void JsonReport::findingMembers(const Finding& finding, const DiffSide* side) {
   }
   // A note about the whole file, such as its encoding, has no place.
   if (finding.placed) count("column", finding.at.column);
+  if (remedy != nullptr && remedy->from) optionalString("from", remedy->from);
   json_.key("kind");
   json_.string(finding.kindName());
   if (finding.placed) count("line", finding.at.line);
@@ -90,20 +95,23 @@ void JsonReport::findingMembers(const Finding& finding, const DiffSide* side) {
   }
   json_.key("message");
   json_.string(finding.message);
-  if (finding.relatedAt && side == nullptr) {
-    json_.key("related");
-    json_.beginObject();
-    place(*finding.relatedAt);
-    json_.key("message");
-    json_.string(finding.relatedMessage);
-    json_.endObject();
+  if (remedy == nullptr) {
+    if (finding.relatedAt && side == nullptr) {
+      json_.key("related");
+      json_.beginObject();
+      place(*finding.relatedAt);
+      json_.key("message");
+      json_.string(finding.relatedMessage);
+      json_.endObject();
+    }
+    json_.key("severity");
+    json_.string(severityName(finding.severity()));
   }
-  json_.key("severity");
-  json_.string(severityName(finding.severity()));
   if (side != nullptr) {
     json_.key("side");
     json_.string(side->name);
   }
+  if (remedy != nullptr && remedy->to) optionalString("to", remedy->to);
   json_.endObject();
 }
 
@@ -249,32 +257,12 @@ void JsonReport::optionalString(const char* name, const std::optional<std::strin
   }
 }
 
-// A repair, as a finding of check: its kind, place, code, member and
-// message, and what a rename or re-encoding turned what into.
-void JsonReport::repair(const Repair& repair) {
-  json_.beginObject();
-  if (repair.code) {
-    json_.key("code");
-    json_.number(*repair.code);
-  }
-  if (repair.placed) count("column", repair.at.column);
-  if (repair.from) optionalString("from", repair.from);
-  json_.key("kind");
-  json_.string(infoOf(repair.kind).name);
-  if (repair.placed) count("line", repair.at.line);
-  if (repair.member) optionalString("member", repair.member);
-  json_.key("message");
-  json_.string(repair.message);
-  if (repair.to) optionalString("to", repair.to);
-  json_.endObject();
-}
-
 // The repairs made, or those left.
-void JsonReport::repairs(const char* name, const std::vector<Repair>& all, bool fixed) {
+void JsonReport::repairs(const char* name, const std::vector<Finding>& all, bool fixed) {
   json_.key(name);
   json_.beginArray();
-  for (const Repair& item : all) {
-    if (item.fixed == fixed) repair(item);
+  for (const Finding& item : all) {
+    if (item.fixed() == fixed) findingMembers(item, nullptr);
   }
   json_.endArray();
 }

@@ -19,7 +19,7 @@ class JsonReport final : public Report {
   void beginFiles() override;
   void endFiles() override;
   void endCheckedFiles(std::size_t files, const CheckSummary& total) override;
-  void unread(const std::string& path, const ReadError& error) override;
+  void unread(const std::string& path, const FileNotRead& error) override;
 
   void beginCheck(const std::string& file, const CheckSummary& codes) override;
   void finding(const std::string& file, const Finding& finding) override;
@@ -44,8 +44,7 @@ class JsonReport final : public Report {
   void findingMembers(const Finding& finding, const DiffSide* side);
   void exception(const Answer& answer);
   void answer(const Answer& answer);
-  void repair(const Repair& repair);
-  void repairs(const char* name, const std::vector<Repair>& all, bool fixed);
+  void repairs(const char* name, const std::vector<Finding>& all, bool fixed);
   void optionalString(const char* name, const std::optional<std::string>& text);
 
   JsonWriter json_;

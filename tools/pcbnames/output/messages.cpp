@@ -2,10 +2,9 @@
 
 #include <iostream>
 
-#include "output/display.h"
 #include "output/reasons.h"
 #include "output/text_report.h"
-#include "reencoding/encoding_names.h"
+#include "text/display.h"
 
 namespace pcbnames {
 namespace messages {
@@ -40,8 +39,8 @@ std::string stepOf(WritingStep step, const std::string& path, const std::string*
 
 }  // namespace
 
-void cannotRead(const std::string& path, const ReadError& error) {
-  message() << (error.opened ? "cannot read " : "cannot open ") << shownPath(path) << ": "
+void cannotRead(const std::string& path, const FileNotRead& error) {
+  message() << (error.opened() ? "cannot read " : "cannot open ") << shownPath(path) << ": "
             << reasonText(error) << '\n';
 }
 
@@ -87,52 +86,6 @@ void repairWouldNotHold(const std::string& path, const Finding& finding) {
             << " would not hold, as check still finds: "
             << (finding.placed ? placeIn(path, finding.at) : shownPath(path)) << ": "
             << findingText(finding) << "; nothing was written\n";
-}
-
-std::string outputIsTheFile(const std::string& output) {
-  return shownPath(output) + " is the file being repaired; --in-place replaces it, with a backup";
-}
-
-std::string targetIsALink(const std::string& path) {
-  return shownPath(path) +
-         " is a symbolic link: fix would replace the link, not the file it names; name that file";
-}
-
-std::string targetNotAFile(const std::string& path) {
-  return shownPath(path) +
-         " is not a regular file; fix writes a new file, or replaces a regular one";
-}
-
-std::string unknownEncoding(const std::string& name) {
-  std::string text = pcbnames::quoted(name) + " is no encoding that fix converts; it takes ";
-  const auto names = acceptedEncodingNames();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    text += std::string(i == 0                  ? ""
-                        : i + 1 == names.size() ? " and "
-                                                : ", ") +
-            std::string(names[i]);
-  }
-  return text;
-}
-
-std::string outputIsStandardOutput() {
-  return "--output - would take standard output, where fix reports; ./- names a file called -";
-}
-
-std::string standardInputInPlace() {
-  return "--in-place cannot replace standard input; -o OUT writes the repaired file";
-}
-
-std::string outputAndInPlace() {
-  return "--output excludes --in-place: the repaired file goes to OUT or replaces CONFIG, not both";
-}
-
-std::string backupWithoutInPlace() {
-  return "--backup needs --in-place: only a file replaced in place keeps a backup";
-}
-
-std::string emptyBackupSuffix() {
-  return "the backup's suffix is empty: the backup would take the file's own name";
 }
 
 std::string notAnInteger(const std::string& text) {

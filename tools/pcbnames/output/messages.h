@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "findings/finding.h"
-#include "reading/config_reader.h"
+#include "reading/config_source.h"
 #include "writing/file_replacement.h"
 
 namespace pcbnames {
 namespace messages {
 
 // A file that could not be opened, or read, with the reason.
-void cannotRead(const std::string& path, const ReadError& error);
+void cannotRead(const std::string& path, const FileNotRead& error);
 // A file on which every lookup throws, with what its encoding seems to be.
 void jsonFailure(const std::string& path, const JsonFailure& failure);
 // The exception of one code's lookup.
@@ -40,15 +40,6 @@ std::string commandNeeded(const std::vector<std::string>& commands);
 void usageError(const std::string& command, const std::string& fault, const std::string& usage);
 void unknownCommand(const std::string& word, const std::vector<std::string>& commands);
 void argumentNotUnicode();
-std::string outputIsTheFile(const std::string& output);
-std::string targetIsALink(const std::string& path);
-std::string targetNotAFile(const std::string& path);
-std::string unknownEncoding(const std::string& name);
-std::string outputIsStandardOutput();
-std::string standardInputInPlace();
-std::string outputAndInPlace();
-std::string backupWithoutInPlace();
-std::string emptyBackupSuffix();
 
 // Standard output that could not be written, with the errno of the failure.
 void outputLost(int error);

@@ -62,7 +62,7 @@ std::string reasonText(const std::error_code& reason) {
   return reason.message();
 }
 
-std::string reasonText(const ReadError& error) {
+std::string reasonText(const FileNotRead& error) {
   if (!error.encodingLacking.empty()) {
     return "the name holds a character that " + error.encodingLacking + " cannot represent";
   }

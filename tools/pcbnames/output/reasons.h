@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "reading/config_reader.h"
+#include "reading/config_source.h"
 
 namespace pcbnames {
 
@@ -24,7 +24,7 @@ std::vector<const char*> knownReasons();
 
 // Why a file could not be opened or read: its reason as above, or that its
 // name holds a character that the encoding of file names lacks.
-std::string reasonText(const ReadError& error);
+std::string reasonText(const FileNotRead& error);
 
 }  // namespace pcbnames
 

@@ -14,7 +14,7 @@
 
 #include "findings/finding.h"
 #include "reading/answers.h"
-#include "reading/config_reader.h"
+#include "reading/config_source.h"
 #include "reading/located_reader.h"
 #include "repairs/repair.h"
 
@@ -86,8 +86,8 @@ struct DiffSummary {
 // answers that change, as diff compares them, and what was written.
 struct FixOutcome {
   std::string file;
-  std::vector<Repair> repairs;  // the file's encoding first, then in file order
-  bool changed = false;         // something was repaired
+  std::vector<Finding> repairs;  // the file's encoding first, then in file order
+  bool changed = false;          // something was repaired
   // The answers of the file and of the repaired one, where changed.
   const DiffSide* before = nullptr;
   const DiffSide* after = nullptr;
@@ -117,7 +117,7 @@ class Report {
   virtual void endCheckedFiles(std::size_t files, const CheckSummary& total) = 0;
   // check or list: a file that could not be opened or read, in its place
   // among the files (the message is on standard error).
-  virtual void unread(const std::string& file, const ReadError& error) = 0;
+  virtual void unread(const std::string& file, const FileNotRead& error) = 0;
 
   // check: a file's findings as they are found, between what is known of
   // its codes before any finding and its summary.

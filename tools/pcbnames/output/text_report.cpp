@@ -1,6 +1,6 @@
 #include "output/text_report.h"
 
-#include "output/display.h"
+#include "text/display.h"
 
 namespace pcbnames {
 namespace {
@@ -16,9 +16,9 @@ std::string findingText(const Finding& finding) {
          finding.kindName() + "]";
 }
 
-std::string repairText(const Repair& repair) {
-  return std::string(repair.fixed ? "fixed: " : "left: ") + repair.message + " [" +
-         infoOf(repair.kind).name + "]";
+std::string repairText(const Finding& repair) {
+  return std::string(repair.fixed() ? "fixed: " : "left: ") + repair.message + " [" +
+         repair.kindName() + "]";
 }
 
 std::string placeIn(const std::string& file, Position at) {
@@ -147,10 +147,10 @@ void TextReport::endDiff(const DiffSummary& summary) {
 void TextReport::fixed(const FixOutcome& outcome) {
   const std::string file = shownPath(outcome.file);
   std::size_t made = 0;
-  for (const Repair& repair : outcome.repairs) {
+  for (const Finding& repair : outcome.repairs) {
     out_ << (repair.placed ? placeIn(outcome.file, repair.at) : file) << ": " << repairText(repair)
          << '\n';
-    if (repair.fixed) ++made;
+    if (repair.fixed()) ++made;
   }
   if (outcome.repairs.empty()) {
     out_ << file << ": nothing to repair\n";

@@ -18,7 +18,7 @@ std::string findingText(const Finding& finding);
 
 // "fixed: message [kind]" or "left: ...", as a repair's line ends after its
 // place.
-std::string repairText(const Repair& repair);
+std::string repairText(const Finding& repair);
 
 // "file:line:column", a place that editors take.
 std::string placeIn(const std::string& file, Position at);
@@ -33,7 +33,7 @@ class TextReport final : public Report {
   void beginFiles() override { several_ = true; }
   void endFiles() override {}
   void endCheckedFiles(std::size_t files, const CheckSummary& total) override;
-  void unread(const std::string&, const ReadError&) override {}
+  void unread(const std::string&, const FileNotRead&) override {}
 
   void beginCheck(const std::string&, const CheckSummary&) override {}
   void finding(const std::string& file, const Finding& finding) override;

@@ -1,17 +1,13 @@
 #include "reading/config_reader.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <ios>
-#include <iostream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "defect/json_events.h"
 #include "defect/recording_buffer.h"
-#include "platform/file_names.h"
 #include "reading/encoding_hint.h"
 
 namespace pcbnames {
@@ -54,21 +50,6 @@ void recordTrailing(pcbtrans::RecordingBuffer& buffer) {
   }
 }
 
-// How far an attempt at a name came: it said nothing, the system could not
-// take the name, the name named nothing, or it found a file that it could not
-// open.
-int reach(const std::error_code& reason) {
-  if (!reason) return 0;
-  if (reason == std::errc::invalid_argument || reason == std::errc::illegal_byte_sequence) {
-    return 1;
-  }
-  if (reason == std::errc::no_such_file_or_directory || reason == std::errc::not_a_directory ||
-      reason == std::errc::filename_too_long) {
-    return 2;
-  }
-  return 3;
-}
-
 }  // namespace
 
 ConfigText readConfigText(std::istream& input, std::size_t expectedSize) {
@@ -91,64 +72,6 @@ ConfigText readConfigText(std::istream& input, std::size_t expectedSize) {
     text.failure = JsonFailure{Position{}, e.what(), true, std::nullopt};
   }
   text.bytes = std::move(buffer.bytes());
-  return text;
-}
-
-ReadError readErrorOf(const std::ios_base::failure& failure) {
-  const std::error_code& code = failure.code();
-  ReadError error;
-  error.opened = true;
-  if (code.category() == std::system_category() || code.category() == std::generic_category()) {
-    error.reason = std::error_code(code.value(), std::generic_category());
-  }
-  return error;
-}
-
-ReadError openingErrorOf(const std::string& path, const pcbtrans::OpenFailure& failure) {
-  ReadError error;
-  if (!failure.converted) {
-    if (const auto encoding = encodingThatNamesFiles()) {
-      error.encodingLacking = *encoding;
-      return error;
-    }
-  }
-  const bool second = failure.converted && reach(failure.second) > reach(failure.first);
-  error.reason = second ? failure.second : failure.first;
-  if (error.reason == std::errc::permission_denied && namesFolder(path)) {
-    error.reason = std::make_error_code(std::errc::is_a_directory);
-  }
-  return error;
-}
-
-std::optional<ConfigText> readConfigFile(const std::string& path, ReadError& error) {
-  pcbtrans::ConfigFile file;
-  pcbtrans::OpenFailure failure;
-  error = ReadError{};
-  if (!pcbtrans::openConfigFile(path.c_str(), file, failure)) {
-    error = openingErrorOf(path, failure);
-    return std::nullopt;
-  }
-  error.opened = true;
-  try {
-    const bool sized = file.regular && file.size < (std::uintmax_t{1} << 32);
-    return readConfigText(file.stream, sized ? static_cast<std::size_t>(file.size) : 0);
-  } catch (const std::ios_base::failure& e) {
-    error = readErrorOf(e);
-    return std::nullopt;
-  }
-}
-
-std::optional<ConfigText> readStandardInput(ReadError& error) {
-  error = ReadError{};
-  error.opened = true;
-  errno = 0;
-  ConfigText text = readConfigText(std::cin);
-  // The standard stream takes a failed read for the end of its input; the C
-  // stream under it keeps the error.
-  if (std::ferror(stdin) != 0) {
-    error.reason = std::error_code(errno, std::generic_category());
-    return std::nullopt;
-  }
   return text;
 }
 

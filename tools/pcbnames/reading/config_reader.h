@@ -5,15 +5,12 @@
 #define PCBNAMES_READING_CONFIG_READER_H
 
 #include <cstddef>
-#include <ios>
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "reading/located_reader.h"
-#include "support/config_file.h"
 
 namespace pcbnames {
 
@@ -41,37 +38,6 @@ struct ConfigText {
 // record step by step. A read error of the stream raises
 // std::ios_base::failure.
 ConfigText readConfigText(std::istream& input, std::size_t expectedSize = 0);
-
-// Why a file could not be read: it could not be opened, or reading it failed;
-// reason is empty where nothing said why. For a name that holds a character
-// that the encoding of file names lacks, where that is why it cannot be
-// opened, that encoding ("the active code page (936)") instead.
-struct ReadError {
-  bool opened = false;
-  std::error_code reason;
-  std::string encodingLacking;
-};
-
-// Why path could not be opened, from why the library's attempts failed: the
-// reason of the attempt that could have opened the file, the one whose name
-// came furthest (found but refused, over naming nothing, over a name that the
-// system cannot take), the first where they came as far; a folder that the
-// platform refuses otherwise as is_a_directory.
-ReadError openingErrorOf(const std::string& path, const pcbtrans::OpenFailure& failure);
-
-// The error of a read that raised failure: the system's reason, where the
-// stream gives one.
-ReadError readErrorOf(const std::ios_base::failure& failure);
-
-// Opens path exactly as the library does, by both attempts and without a log
-// entry, and reads it with readConfigText; nothing, with the error, where it
-// cannot be opened or read.
-std::optional<ConfigText> readConfigFile(const std::string& path, ReadError& error);
-
-// Reads standard input with readConfigText, as the C runtime gives it (on
-// Windows in text mode, as the library opens a file); nothing, with the
-// error, where reading it failed.
-std::optional<ConfigText> readStandardInput(ReadError& error);
 
 }  // namespace pcbnames
 

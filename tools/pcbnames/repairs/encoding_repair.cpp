@@ -49,10 +49,10 @@ std::string couldBe(const std::string& original) {
          "--from-encoding NAME decides";
 }
 
-Repair encodingRepair(bool fixed, std::string message) {
-  Repair repair;
+Finding encodingRepair(bool fixed, std::string message) {
+  Finding repair;
   repair.kind = FindingKind::kFileEncoding;
-  repair.fixed = fixed;
+  repair.remedy = Remedy{fixed, std::nullopt, std::nullopt};
   repair.placed = false;
   repair.message = std::move(message);
   return repair;
@@ -75,9 +75,9 @@ std::string failureOf(const ReencodingFailure& failure, SourceEncoding encoding)
 // The re-encoding made: text is original converted from encoding, which the
 // message names as as.
 EncodingRepair made(std::string&& text, SourceEncoding encoding, const std::string& as) {
-  Repair repair = encodingRepair(true, "re-encoded from " + as + " to UTF-8");
-  repair.from = std::string(encodingName(encoding));
-  repair.to = "UTF-8";
+  Finding repair = encodingRepair(true, "re-encoded from " + as + " to UTF-8");
+  repair.remedy->from = std::string(encodingName(encoding));
+  repair.remedy->to = "UTF-8";
   return EncodingRepair{std::move(repair), std::move(text)};
 }
 
@@ -139,7 +139,7 @@ std::optional<EncodingRepair> repairEncoding(const std::string& original, const 
               name + (guess->byteOrderMark ? " (with a byte-order mark)" : ""));
 }
 
-std::optional<Repair> unneededEncoding(const std::string& original, SourceEncoding named) {
+std::optional<Finding> unneededEncoding(const std::string& original, SourceEncoding named) {
   const auto text = toUtf8(original, named);
   if (text && *text == original) return std::nullopt;
   return encodingRepair(false, "the file reads as UTF-8 JSON, and as " +

@@ -15,7 +15,7 @@
 namespace pcbnames {
 
 struct EncodingRepair {
-  Repair repair;     // the re-encoding made (fixed), or why it was left
+  Finding repair;    // the re-encoding made (fixed), or why it was left
   std::string utf8;  // the text converted, where it was made
 };
 
@@ -32,7 +32,7 @@ std::optional<EncodingRepair> repairEncoding(const std::string& original, const 
 // For a file that reads as UTF-8 already: what is left where named would
 // read its bytes as other text, and nothing where it would read them alike
 // (ASCII, in GB18030).
-std::optional<Repair> unneededEncoding(const std::string& original, SourceEncoding named);
+std::optional<Finding> unneededEncoding(const std::string& original, SourceEncoding named);
 
 }  // namespace pcbnames
 

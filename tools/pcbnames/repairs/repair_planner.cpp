@@ -10,11 +10,11 @@
 #include "findings/checker.h"
 #include "findings/key_faults.h"
 #include "findings/meant_name.h"
-#include "output/display.h"
 #include "reading/codes.h"
 #include "repairs/byte_edits.h"
 #include "repairs/encoding_repair.h"
 #include "repairs/key_repair.h"
+#include "text/display.h"
 
 namespace pcbnames {
 namespace {
@@ -27,11 +27,11 @@ std::string codeName(std::int32_t code) {
   return "code " + std::to_string(code);
 }
 
-Repair repairAt(FindingKind kind, bool fixed, Position at, std::optional<std::int32_t> code,
-                const std::string& member, std::string message) {
-  Repair repair;
+Finding repairAt(FindingKind kind, bool fixed, Position at, std::optional<std::int32_t> code,
+                 const std::string& member, std::string message) {
+  Finding repair;
   repair.kind = kind;
-  repair.fixed = fixed;
+  repair.remedy = Remedy{fixed, std::nullopt, std::nullopt};
   repair.at = at;
   repair.code = code;
   repair.member = member;
@@ -41,8 +41,9 @@ Repair repairAt(FindingKind kind, bool fixed, Position at, std::optional<std::in
 
 // A file that does not parse: every lookup throws, and nothing in it can be
 // found to repair.
-Repair leftUnread(const JsonFailure& failure) {
-  Repair repair;
+Finding leftUnread(const JsonFailure& failure) {
+  Finding repair;
+  repair.remedy = Remedy{};
   repair.kind = failure.overflow ? FindingKind::kNumberOverflow : FindingKind::kParseError;
   repair.at = failure.at;
   repair.message = failure.message + "; fix repairs nothing in a file that does not parse";
@@ -93,7 +94,7 @@ class Planner {
   }
 
   std::vector<ByteEdit> edits_;
-  std::vector<Repair> repairs_;
+  std::vector<Finding> repairs_;
 
  private:
   // How many keys that never match would become the key of each code.
@@ -144,10 +145,10 @@ class Planner {
       return;
     }
     edits_.push_back({entry.member.offset, entry.member.nameEnd, "\"" + key + "\""});
-    Repair& made = repairs_.emplace_back(repairAt(kind, true, entry.member.at, repair.code,
-                                                  entry.member.name, shown + " -> " + quoted(key)));
-    made.from = entry.member.name;
-    made.to = key;
+    Finding& made = repairs_.emplace_back(repairAt(
+        kind, true, entry.member.at, repair.code, entry.member.name, shown + " -> " + quoted(key)));
+    made.remedy->from = entry.member.name;
+    made.remedy->to = key;
     planEntry(repair.code, entry);
   }
 
@@ -196,11 +197,13 @@ class Planner {
                                                  " it would make the lookup of " + codeName(code) +
                                                  " throw");
       } else {
-        edits_.push_back({alike->offset, alike->nameEnd, quoted(name)});
-        Repair& made = repairs_.emplace_back(
+        // The member name as JSON spells it, whatever a screen shows of it:
+        // "cn" or "en", which need no escape, as the keys above.
+        edits_.push_back({alike->offset, alike->nameEnd, "\"" + name + "\""});
+        Finding& made = repairs_.emplace_back(
             repairAt(FindingKind::kMemberLookAlike, true, alike->at, code, alike->name, shown));
-        made.from = alike->name;
-        made.to = name;
+        made.remedy->from = alike->name;
+        made.remedy->to = name;
       }
     }
   }
@@ -212,10 +215,10 @@ class Planner {
 // What check finds in the repaired file of the kinds that fix repairs,
 // where it is not exactly what was left: as many findings of each kind as
 // were left, and no more.
-std::vector<Finding> unheldRepairs(const Analysis& after, const std::vector<Repair>& repairs) {
+std::vector<Finding> unheldRepairs(const Analysis& after, const std::vector<Finding>& repairs) {
   std::map<FindingKind, std::size_t> left;
-  for (const Repair& repair : repairs) {
-    if (!repair.fixed) ++left[repair.kind];
+  for (const Finding& repair : repairs) {
+    if (!repair.fixed()) ++left[repair.kind];
   }
   std::map<FindingKind, std::vector<Finding>> found;
   checkConfig(after, [&found](const Finding& finding) {
@@ -241,7 +244,7 @@ std::vector<Finding> unheldRepairs(const Analysis& after, const std::vector<Repa
 
 std::size_t RepairPlan::fixedCount() const {
   return static_cast<std::size_t>(
-      std::count_if(repairs.begin(), repairs.end(), [](const Repair& r) { return r.fixed; }));
+      std::count_if(repairs.begin(), repairs.end(), [](const Finding& r) { return r.fixed(); }));
 }
 
 std::size_t RepairPlan::leftCount() const {
@@ -259,7 +262,7 @@ RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding
       plan.repairs.push_back(leftUnread(*plan.before.failure));
       return plan;
     }
-    converted = encoding->repair.fixed;
+    converted = encoding->repair.fixed();
     plan.repairs.push_back(std::move(encoding->repair));
     if (!converted) return plan;
     reencoded = std::move(encoding->utf8);
@@ -283,10 +286,11 @@ RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding
     edits = std::move(planner.edits_);
     std::move(planner.repairs_.begin(), planner.repairs_.end(), std::back_inserter(plan.repairs));
   }
-  std::stable_sort(plan.repairs.begin(), plan.repairs.end(), [](const Repair& a, const Repair& b) {
-    if (a.placed != b.placed) return !a.placed;
-    return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
-  });
+  std::stable_sort(
+      plan.repairs.begin(), plan.repairs.end(), [](const Finding& a, const Finding& b) {
+        if (a.placed != b.placed) return !a.placed;
+        return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+      });
   if (edits.empty() && !converted) return plan;
   plan.changed = true;
   plan.repaired = applyEdits(text, std::move(edits));

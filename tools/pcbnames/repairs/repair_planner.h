@@ -22,7 +22,7 @@ struct RepairPlan {
   Analysis before;
   // What was repaired and what was left, the file's encoding first, then in
   // file order. After a re-encoding, places are those of the UTF-8 text.
-  std::vector<Repair> repairs;
+  std::vector<Finding> repairs;
   // Whether anything was repaired; then repaired holds the new file, and
   // after its reading.
   bool changed = false;

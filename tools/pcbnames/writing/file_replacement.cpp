@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <new>
 #include <thread>
 
 #include "writing/file_system.h"
@@ -44,19 +43,6 @@ std::string temporaryStem(const std::string& path) {
   std::size_t end = start + room;
   while (end > start + 1 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80) --end;
   return path.substr(0, end);
-}
-
-// fix holds the whole file, as it may re-encode it: a file larger than memory,
-// an endless device say, is a read that failed, and its bytes so far are let
-// go.
-template <typename Read>
-std::error_code readWithinMemory(std::string& bytes, Read read) {
-  try {
-    return read();
-  } catch (const std::bad_alloc&) {
-    std::string().swap(bytes);
-    return std::make_error_code(std::errc::not_enough_memory);
-  }
 }
 
 // A sequence of names beside path that another writer, in this process or
@@ -167,23 +153,6 @@ std::error_code keepBackup(const std::string& path, const std::string& backup,
 }
 
 }  // namespace
-
-std::optional<ReadingFailure> readOriginal(const std::string& path, OriginalFile& file) {
-  fs::ReadFacts facts;
-  const std::error_code error =
-      readWithinMemory(file.bytes, [&] { return fs::readWholeFile(path, file.bytes, &facts); });
-  file.regular = facts.regular;
-  if (error) return ReadingFailure{facts.opened, error};
-  return std::nullopt;
-}
-
-std::optional<ReadingFailure> readOriginalFromStandardInput(OriginalFile& file) {
-  file.regular = false;
-  const std::error_code error =
-      readWithinMemory(file.bytes, [&] { return fs::readStandardInput(file.bytes); });
-  if (error) return ReadingFailure{true, error};
-  return std::nullopt;
-}
 
 Expected<void, WritingFailure> writeFile(const std::string& path, std::string_view bytes) {
   std::string temporary;

@@ -38,28 +38,6 @@ struct WritingFailure {
   std::error_code reason;
 };
 
-// A file as it was read for a repair: every byte, untranslated, to its end.
-struct OriginalFile {
-  std::string bytes;
-  bool regular = false;  // a regular file, which replaceInPlace can replace
-};
-
-// Why the file could not be read: opened tells whether it could be opened at
-// all (a folder cannot: is_a_directory), reason is the system's.
-struct ReadingFailure {
-  bool opened;
-  std::error_code reason;
-};
-
-// Reads the file at path whole, a pipe as well, by the same reading with
-// which replaceInPlace sees that it is unchanged. Gives nothing when it is
-// read.
-std::optional<ReadingFailure> readOriginal(const std::string& path, OriginalFile& file);
-
-// Reads standard input whole, its bytes untranslated; never regular, as it
-// cannot be replaced in place. Gives nothing when it is read.
-std::optional<ReadingFailure> readOriginalFromStandardInput(OriginalFile& file);
-
 // Writes bytes to path: to a temporary file in the same folder, put on the
 // disk, then renamed to path. An existing file there is replaced, and the new
 // one takes its permissions before any byte goes in (mode bits with the

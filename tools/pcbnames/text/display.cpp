@@ -1,4 +1,4 @@
-#include "output/display.h"
+#include "text/display.h"
 
 #include <cstdio>
 #include <vector>

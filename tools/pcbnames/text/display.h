@@ -3,8 +3,8 @@
 // escaped form. Every escape is spelled as JSON spells it: \b, \f, \n, \r,
 // \t, \\, \" and otherwise \uXXXX in upper case (a surrogate pair beyond the
 // BMP).
-#ifndef PCBNAMES_OUTPUT_DISPLAY_H
-#define PCBNAMES_OUTPUT_DISPLAY_H
+#ifndef PCBNAMES_TEXT_DISPLAY_H
+#define PCBNAMES_TEXT_DISPLAY_H
 
 #include <string>
 #include <string_view>
