@@ -1,13 +1,14 @@
-# Run by ctest (through a suite's include file, see pcbtrans_add_suite_cases
-# in tests/CMakeLists.txt): adds one test per GoogleTest case of a suite
+# Run by ctest (through a suite's include file, see pcbtrans_add_suite in
+# tests/CMakeLists.txt): adds one test per GoogleTest case of a suite
 # program, each running that case alone in a working folder of its own. The
 # cases are listed again only when the program is newer than the last list,
 # so that under Wine the listing costs one start of each program per build.
 #
-# Input variables: suite (the program's target name), program, emulator (a
-# list, empty for a native build), cases_file (the generated list of tests),
-# work_root, label, environment (a list of NAME=VALUE), cmake_command (whose
-# "-E echo" is the test that reports what went wrong).
+# Input variables: suite (the program's target name), emulator (a list, empty
+# for a native build), work_root, label, cmake_command (whose "-E echo" is the
+# test that reports what went wrong) and settings, the file of the build's
+# configuration that sets program, environment (a list of NAME=VALUE) and
+# cases_file (the generated list of tests).
 
 # A test that fails and says why, in place of the cases that cannot be added.
 function(pcbtrans_failing_case name message)
@@ -16,8 +17,18 @@ function(pcbtrans_failing_case name message)
     "set_tests_properties([==[${name}]==] PROPERTIES WILL_FAIL TRUE LABELS [==[${label}]==])\n")
 endfunction()
 
+if(NOT EXISTS "${settings}")
+  # A multi-config build whose ctest was given no configuration (-C CONFIG).
+  add_test("${suite}_NO_CONFIGURATION" "${cmake_command}" -E echo "ctest -C CONFIG chooses a build")
+  set_tests_properties("${suite}_NO_CONFIGURATION" PROPERTIES WILL_FAIL TRUE LABELS "${label}")
+  return()
+endif()
+include("${settings}")
+set(list_again FALSE)
+
 if(NOT EXISTS "${program}")
   file(WRITE "${cases_file}.new" "")
+  set(list_again TRUE)
   pcbtrans_failing_case(${suite}_NOT_BUILT "${program} is not built")
   file(RENAME "${cases_file}.new" "${cases_file}")
 elseif(NOT EXISTS "${cases_file}" OR "${program}" IS_NEWER_THAN "${cases_file}")
@@ -27,6 +38,7 @@ elseif(NOT EXISTS "${cases_file}" OR "${program}" IS_NEWER_THAN "${cases_file}")
                   RESULT_VARIABLE result)
   file(WRITE "${cases_file}.new" "")
   if(NOT result EQUAL 0)
+    set(list_again TRUE)
     pcbtrans_failing_case(${suite}_NOT_LISTED
       "${program} --gtest_list_tests failed (${result}):\n${listing}${errors}")
   else()
@@ -75,3 +87,8 @@ elseif(NOT EXISTS "${cases_file}" OR "${program}" IS_NEWER_THAN "${cases_file}")
   file(RENAME "${cases_file}.new" "${cases_file}")
 endif()
 include("${cases_file}")
+# A list that failed is not kept: the next run lists again, even if the
+# program is not rebuilt in between (a library it needs built meanwhile).
+if(list_again)
+  file(REMOVE "${cases_file}")
+endif()
