@@ -59,6 +59,10 @@ elseif(NOT EXISTS "${cases_file}" OR "${program}" IS_NEWER_THAN "${cases_file}")
           continue()
         endif()
         set(case "${group}${CMAKE_MATCH_1}")
+        # GoogleTest lists disabled cases too, and runs none of them.
+        if(case MATCHES "(^|[./])DISABLED_")
+          continue()
+        endif()
         string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" folder "${case}")
         set(workdir "${work_root}/${folder}")
         file(MAKE_DIRECTORY "${workdir}")
@@ -70,7 +74,7 @@ elseif(NOT EXISTS "${cases_file}" OR "${program}" IS_NEWER_THAN "${cases_file}")
           "add_test([==[${case}]==]${command})\n"
           "set_tests_properties([==[${case}]==] PROPERTIES WORKING_DIRECTORY [==[${workdir}]==]"
           " LABELS [==[${label}]==] FAIL_REGULAR_EXPRESSION [==[\\[==========\\] 0 tests from]==]"
-          "${environment_property})\n")
+          " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]${environment_property})\n")
         math(EXPR count "${count} + 1")
       elseif(line MATCHES "^([^ ]+\\.) *$")
         set(group "${CMAKE_MATCH_1}")
