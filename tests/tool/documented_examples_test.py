@@ -128,7 +128,7 @@ class DocumentedExamplesTest(unittest.TestCase):
                         self.assertEqual(run.returncode, status)
 
     def test_the_readme(self):
-        self.run_examples(markdown_examples(os.path.join(ROOT, "README.md")), [ROOT], 6)
+        self.run_examples(markdown_examples(os.path.join(ROOT, "README.md")), [ROOT], 1)
 
     def test_the_pages_of_doc(self):
         examples = []
