@@ -1,0 +1,58 @@
+// pcbnames edit [--no-browser] [--port N] CONFIG: the file as a table in the
+// browser, served on the loopback interface, checked as one types and saved
+// by fix's safe replacement.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "commands/command.h"
+#include "edit/edit_server.h"
+
+namespace pcbnames {
+namespace {
+
+constexpr int kHighestPort = 65535;
+
+class EditCommand final : public Command {
+ public:
+  EditCommand()
+      : Command("edit",
+                "edit the file's names as a table in the browser, checked as one types, saved "
+                "with a backup",
+                {"the editor was closed", "never returned", "the server could not start"}) {}
+
+  void defineOptions(CLI::App& command) override {
+    command
+        .add_option("CONFIG", config_,
+                    "the defect configuration file to edit; one that is not there is created, "
+                    "as {}, on the first save")
+        ->required();
+    command.add_flag("--no-browser", noBrowser_, "print the editor's address, open no browser");
+    command
+        .add_option("--port", port_,
+                    "listen on port N of 127.0.0.1 and ::1 (a free one where not given)")
+        ->type_name("N")
+        ->check(CLI::Range(1, kHighestPort));
+  }
+
+  int run() override {
+    edit::ServerOptions options;
+    options.file = config_;
+    options.port = port_;
+    options.openBrowser = !noBrowser_;
+    return edit::serveEditor(options, std::cout, std::cerr) ? kExitSuccess : kExitTrouble;
+  }
+
+ private:
+  std::string config_;
+  bool noBrowser_ = false;
+  int port_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> editCommand() {
+  return std::make_unique<EditCommand>();
+}
+
+}  // namespace pcbnames
