@@ -1,5 +1,6 @@
 """pcbnames edit --no-browser started for a test: its address, and its end."""
 
+import os
 import re
 import subprocess
 import urllib.parse
@@ -7,11 +8,14 @@ import urllib.parse
 
 class EditorServer:
     """The server of "pcbnames edit --no-browser FILE", started by command
-    (the tool, or a runner and the tool), stopped when the test leaves."""
+    (the tool, or a runner and the tool) in FILE's folder, with FILE's name
+    alone, which the Windows build under Wine takes as the Linux one does;
+    stopped when the test leaves."""
 
     def __init__(self, command, path):
         self.process = subprocess.Popen(
-            command + ["edit", "--no-browser", path],
+            command + ["edit", "--no-browser", os.path.basename(path)],
+            cwd=os.path.dirname(path),
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
             text=True,

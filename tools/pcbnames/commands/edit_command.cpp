@@ -19,7 +19,9 @@ class EditCommand final : public Command {
       : Command("edit",
                 "edit the file's names as a table in the browser, checked as one types, saved "
                 "with a backup",
-                {"the editor was closed", "never returned", "the server could not start"}) {}
+                {"the editor stopped once its last page was closed, every edit saved",
+                 "it stopped with edits not saved",
+                 "the server could not start (no port to listen on)"}) {}
 
   void defineOptions(CLI::App& command) override {
     command
@@ -32,7 +34,7 @@ class EditCommand final : public Command {
         .add_option("--port", port_,
                     "listen on port N of 127.0.0.1 and ::1 (a free one where not given)")
         ->type_name("N")
-        ->check(CLI::Range(1, kHighestPort));
+        ->check(CLI::Range(1, kHighestPort).description(""));
   }
 
   int run() override {
@@ -40,7 +42,15 @@ class EditCommand final : public Command {
     options.file = config_;
     options.port = port_;
     options.openBrowser = !noBrowser_;
-    return edit::serveEditor(options, std::cout, std::cerr) ? kExitSuccess : kExitTrouble;
+    switch (edit::serveEditor(options, std::cout, std::cerr)) {
+      case edit::EditorEnd::kAllSaved:
+        return kExitSuccess;
+      case edit::EditorEnd::kUnsaved:
+        return kExitFound;
+      case edit::EditorEnd::kNotStarted:
+        break;
+    }
+    return kExitTrouble;
   }
 
  private:

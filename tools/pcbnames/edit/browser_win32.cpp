@@ -1,6 +1,8 @@
 // The browser that Windows opens for an http address.
-#include <shellapi.h>
 #include <windows.h>
+
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <string>
 

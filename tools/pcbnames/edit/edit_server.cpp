@@ -134,7 +134,7 @@ class Routes {
 
 }  // namespace
 
-bool serveEditor(const ServerOptions& options, std::ostream& out, std::ostream& error) {
+EditorEnd serveEditor(const ServerOptions& options, std::ostream& out, std::ostream& error) {
   EditSession session(options.file);
   std::atomic<Clock::rep> lastHeard{0};
   const Routes routes(session, randomToken(), lastHeard);
@@ -152,7 +152,7 @@ bool serveEditor(const ServerOptions& options, std::ostream& out, std::ostream& 
     error << "pcbnames: cannot listen on 127.0.0.1";
     if (options.port != 0) error << " port " << options.port;
     error << '\n';
-    return false;
+    return EditorEnd::kNotStarted;
   }
   // ::1 where the system has IPv6; the address printed is 127.0.0.1's.
   const bool both = ipv6.bind_to_port("::1", port);
@@ -179,8 +179,9 @@ bool serveEditor(const ServerOptions& options, std::ostream& out, std::ostream& 
   ipv4.stop();
   ipv6.stop();
   for (std::thread& listener : listeners) listener.join();
-  out << "pcbnames edit: no page open; stopped\n";
-  return true;
+  const bool unsaved = session.unsaved();
+  out << "pcbnames edit: no page open; stopped" << (unsaved ? ", edits not saved" : "") << '\n';
+  return unsaved ? EditorEnd::kUnsaved : EditorEnd::kAllSaved;
 }
 
 }  // namespace pcbnames::edit

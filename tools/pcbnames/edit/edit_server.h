@@ -19,10 +19,12 @@ struct ServerOptions {
 constexpr int kPageGoneSeconds = 30;
 constexpr int kFirstPageSeconds = 600;
 
+enum class EditorEnd { kAllSaved, kUnsaved, kNotStarted };
+
 // Serves the editor of options.file, printing its address on out, until no
 // page has been heard of for kPageGoneSeconds (kFirstPageSeconds before the
-// first). Returns false where no port could be bound, with why on error.
-bool serveEditor(const ServerOptions& options, std::ostream& out, std::ostream& error);
+// first). kNotStarted where no port could be bound, with why on error.
+EditorEnd serveEditor(const ServerOptions& options, std::ostream& out, std::ostream& error);
 
 }  // namespace pcbnames::edit
 

@@ -205,6 +205,11 @@ json EditSession::heartbeat() {
       {"diskChanged", tokenOf(disk) != tokenOf(existed_ ? std::optional(basis_) : std::nullopt)}};
 }
 
+bool EditSession::unsaved() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return current_ != savedAt_;
+}
+
 std::string EditSession::text() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return history_[current_];

@@ -35,6 +35,8 @@ class EditSession {
   nlohmann::json reload();
   // What the page polls for: whether the file changed on disk.
   nlohmann::json heartbeat();
+  // Whether the text as edited is not what the file holds.
+  bool unsaved();
   // The text as edited, whole.
   std::string text();
 
