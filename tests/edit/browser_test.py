@@ -136,7 +136,8 @@ def edit_review_save(driver, server, path, shots):
     driver.find_element(By.ID, "review").click()
     wait(driver, lambda d: d.find_element(By.ID, "reviewDialog").is_displayed(), "the second review")
     driver.find_element(By.ID, "confirmSave").click()
-    wait(driver, lambda d: read(path) == EDITED.replace(b'"Open"', b'"Opened"'), "the second save")
+    wait(driver, lambda d: d.find_element(By.ID, "status").text == "saved"
+         and read(path) == EDITED.replace(b'"Open"', b'"Opened"'), "the second save")
     if read(path + ".bak") != ORIGINAL or os.path.exists(path + ".edit-previous"):
         raise AssertionError("the second save touched the backup or left its step")
 

@@ -138,9 +138,10 @@ function fillName(row, field, data) {
   const other = cell.querySelector(".raw");
   if (other) other.remove();
   if (!data.object || (name && name.text === undefined)) {
+    // The value as the file holds it, once per row.
     input.hidden = true;
-    const raw = element("span", "raw", data.object ? words.notString + " " + name.kind : words.notObject + " " + data.raw);
-    cell.appendChild(raw);
+    if (data.object) cell.appendChild(element("span", "raw", words.notString + " " + name.kind));
+    else if (field === "en") cell.appendChild(element("span", "raw", words.notObject + " " + data.raw));
     return;
   }
   input.hidden = false;
