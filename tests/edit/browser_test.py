@@ -188,6 +188,18 @@ def ten_thousand(driver, server, path, shots):
         raise AssertionError("written without a save")
 
 
+def stops_after_page_closed(driver, server, path, shots):
+    driver.get(server.address)
+    wait(driver, lambda d: field(d, "1", "en") is not None, "the row of code 1")
+    driver.get("about:blank")
+    try:
+        status = server.process.wait(timeout=WAIT_SECONDS)
+    except Exception as error:
+        raise AssertionError("the server still runs with its page closed") from error
+    if status != 0:
+        raise AssertionError("the server stopped with %d, nothing edited" % status)
+
+
 def many_entries():
     lines = ['  "%d": {"en": "Name %d", "cn": "名称 %d"}' % (code, code, code) for code in range(10000)]
     return ("{\n" + ",\n".join(lines) + "\n}\n").encode()
@@ -197,6 +209,7 @@ CASES = {
     "edit_review_save": (edit_review_save, ORIGINAL),
     "change_on_disk": (change_on_disk, ORIGINAL),
     "ten_thousand": (ten_thousand, many_entries()),
+    "stops_after_page_closed": (stops_after_page_closed, ORIGINAL),
 }
 
 

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "commands/command.h"
+#include "commands/config_files.h"
 #include "edit/edit_server.h"
+#include "output/messages.h"
+#include "writing/file_replacement.h"
 
 namespace pcbnames {
 namespace {
@@ -38,6 +41,18 @@ class EditCommand final : public Command {
   }
 
   int run() override {
+    if (isStandardInput(config_)) {
+      throw CLI::ValidationError(
+          "edit saves to the file it opens: standard input cannot be edited");
+    }
+    // Read as fix reads it, here only to report a file that is there but
+    // cannot be read; one that is not there is new.
+    OriginalFile original;
+    if (const auto failure = readOriginal(config_, original);
+        failure && failure->reason != std::errc::no_such_file_or_directory) {
+      messages::cannotRead(config_, ReadError{failure->opened, failure->reason, {}});
+      return kExitTrouble;
+    }
     edit::ServerOptions options;
     options.file = config_;
     options.port = port_;

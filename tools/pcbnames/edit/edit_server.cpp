@@ -52,11 +52,27 @@ void sendJson(httplib::Response& response, const json& body) {
                        "application/json; charset=utf-8");
 }
 
+// What the server last heard from a page: when (steady clock ticks, 0 for
+// never), and whether it was that the page was closed.
+struct PageSigns {
+  std::atomic<Clock::rep> lastHeard{0};
+  std::atomic<bool> closed{false};
+};
+
+// Whether the server should stop, by what it heard from the pages.
+bool pagesGone(const PageSigns& signs, Clock::time_point start) {
+  const Clock::rep heard = signs.lastHeard;
+  const Clock::time_point now = Clock::now();
+  if (heard == 0) return now - start > std::chrono::seconds(kFirstPageSeconds);
+  const Clock::duration quiet = now - Clock::time_point(Clock::duration(heard));
+  return quiet > std::chrono::seconds(signs.closed ? kPageClosedSeconds : kPageGoneSeconds);
+}
+
 // The page's requests, answered for one session.
 class Routes {
  public:
-  Routes(EditSession& session, std::string token, std::atomic<Clock::rep>& lastHeard)
-      : session_(session), token_(std::move(token)), lastHeard_(lastHeard) {}
+  Routes(EditSession& session, std::string token, PageSigns& signs)
+      : session_(session), token_(std::move(token)), signs_(signs) {}
 
   void install(httplib::Server& server, const int& port) const {
     server.set_payload_max_length(kMaxBody);
@@ -92,11 +108,12 @@ class Routes {
                  response.set_content(std::string(asset->bytes), asset->type);
                });
     EditSession* session = &session_;
-    std::atomic<Clock::rep>* lastHeard = &lastHeard_;
-    const auto api = [&server, &root, lastHeard](const std::string& name, auto&& answer) {
-      server.Post(root + "/api/" + name, [answer, lastHeard](const httplib::Request& request,
-                                                             httplib::Response& response) {
-        *lastHeard = Clock::now().time_since_epoch().count();
+    PageSigns* signs = &signs_;
+    const auto api = [&server, &root, signs](const std::string& name, auto&& answer) {
+      server.Post(root + "/api/" + name, [answer, signs, name](const httplib::Request& request,
+                                                               httplib::Response& response) {
+        signs->closed = name == "bye";
+        signs->lastHeard = Clock::now().time_since_epoch().count();
         json body = json::object();
         if (!request.body.empty()) {
           body = json::parse(request.body, nullptr, false);
@@ -121,6 +138,7 @@ class Routes {
     api("reload", [session](const json&) { return session->reload(); });
     api("text", [session](const json&) { return json{{"text", session->text()}}; });
     api("alive", [session](const json&) { return session->heartbeat(); });
+    api("bye", [](const json&) { return json::object(); });
   }
 
   // The path of the page, with the token.
@@ -129,15 +147,15 @@ class Routes {
  private:
   EditSession& session_;
   std::string token_;
-  std::atomic<Clock::rep>& lastHeard_;
+  PageSigns& signs_;
 };
 
 }  // namespace
 
 EditorEnd serveEditor(const ServerOptions& options, std::ostream& out, std::ostream& error) {
   EditSession session(options.file);
-  std::atomic<Clock::rep> lastHeard{0};
-  const Routes routes(session, randomToken(), lastHeard);
+  PageSigns signs;
+  const Routes routes(session, randomToken(), signs);
   int port = options.port;
   httplib::Server ipv4;
   httplib::Server ipv6;
@@ -166,15 +184,8 @@ EditorEnd serveEditor(const ServerOptions& options, std::ostream& out, std::ostr
     error << "pcbnames: cannot open a browser; open the address above\n";
   }
   const Clock::time_point start = Clock::now();
-  for (;;) {
+  while (!pagesGone(signs, start)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
-    const Clock::rep heard = lastHeard;
-    const Clock::time_point now = Clock::now();
-    if (heard == 0 ? now - start > std::chrono::seconds(kFirstPageSeconds)
-                   : now - Clock::time_point(Clock::duration(heard)) >
-                         std::chrono::seconds(kPageGoneSeconds)) {
-      break;
-    }
   }
   ipv4.stop();
   ipv6.stop();

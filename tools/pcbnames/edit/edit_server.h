@@ -14,16 +14,18 @@ struct ServerOptions {
   bool openBrowser = true;
 };
 
-// How long the server waits for a page's heartbeat before it stops, and for
-// the first page to open.
-constexpr int kPageGoneSeconds = 30;
+// How long the server waits before it stops: after the last page said it
+// was closed; after the last request of any page (a browser sends the
+// heartbeat of a page in the background once a minute only); for the first
+// page to open.
+constexpr int kPageClosedSeconds = 5;
+constexpr int kPageGoneSeconds = 150;
 constexpr int kFirstPageSeconds = 600;
 
 enum class EditorEnd { kAllSaved, kUnsaved, kNotStarted };
 
-// Serves the editor of options.file, printing its address on out, until no
-// page has been heard of for kPageGoneSeconds (kFirstPageSeconds before the
-// first). kNotStarted where no port could be bound, with why on error.
+// Serves the editor of options.file, printing its address on out, until the
+// waits above have passed. kNotStarted where no port could be bound, with why on error.
 EditorEnd serveEditor(const ServerOptions& options, std::ostream& out, std::ostream& error);
 
 }  // namespace pcbnames::edit

@@ -440,6 +440,9 @@ function start() {
   });
   api("state").then(showState, fail);
   setInterval(heartbeat, HEARTBEAT_MS);
+  // The server stops soon after the last page is closed; a reload says it is
+  // there again at once.
+  window.addEventListener("pagehide", () => navigator.sendBeacon("api/bye", "{}"));
 }
 
 start();
