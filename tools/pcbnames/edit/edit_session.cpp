@@ -150,7 +150,7 @@ json EditSession::review(const json& request) {
 std::string EditSession::backupSuffix() const {
   if (!exists(path_ + ".bak")) return ".bak";
   for (int number = 1; number < kBackupNames; ++number) {
-    const std::string suffix = ".bak." + std::to_string(number);
+    std::string suffix = ".bak." + std::to_string(number);
     if (!exists(path_ + suffix)) return suffix;
   }
   return ".bak";
