@@ -188,6 +188,38 @@ def ten_thousand(driver, server, path, shots):
         raise AssertionError("written without a save")
 
 
+def composition_not_cut(driver, server, path, shots):
+    """An input method's composition, as Chromium reports it: nothing is sent
+    and the field is not rewritten until it ends."""
+    driver.get(server.address)
+    wait(driver, lambda d: field(d, "2", "cn") is not None, "the row of code 2")
+    chinese = field(driver, "2", "cn")
+    chinese.click()
+    driver.execute_script("""
+        const input = arguments[0];
+        input.dispatchEvent(new CompositionEvent("compositionstart", {data: ""}));
+        input.value = "开路d";
+        input.dispatchEvent(new InputEvent("input", {data: "d", isComposing: true}));
+        document.getElementById("viewport").dispatchEvent(new Event("scroll"));
+    """, chinese)
+    time.sleep(1.5)  # longer than the typing pause after which a name is sent
+    text = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        fetch("api/text", {method: "POST", body: "{}"}).then(r => r.json()).then(j => done(j.text));
+    """)
+    if "开路d" in text:
+        raise AssertionError("the composition was sent before it ended")
+    if field(driver, "2", "cn").get_attribute("value") != "开路d":
+        raise AssertionError("the field was rewritten during the composition")
+    driver.execute_script("""
+        const input = arguments[0];
+        input.value = "开路的";
+        input.dispatchEvent(new CompositionEvent("compositionend", {data: "的"}));
+    """, chinese)
+    wait(driver, lambda d: "开路的" in row_of(d, "2").find_element(By.CSS_SELECTOR, ".screen").text,
+         "the committed text sent")
+
+
 def stops_after_page_closed(driver, server, path, shots):
     driver.get(server.address)
     wait(driver, lambda d: field(d, "1", "en") is not None, "the row of code 1")
@@ -209,6 +241,7 @@ CASES = {
     "edit_review_save": (edit_review_save, ORIGINAL),
     "change_on_disk": (change_on_disk, ORIGINAL),
     "ten_thousand": (ten_thousand, many_entries()),
+    "composition_not_cut": (composition_not_cut, ORIGINAL),
     "stops_after_page_closed": (stops_after_page_closed, ORIGINAL),
 }
 
