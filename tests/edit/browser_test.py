@@ -220,6 +220,30 @@ def composition_not_cut(driver, server, path, shots):
          "the committed text sent")
 
 
+def gbk_file(driver, server, path, shots):
+    """A file saved as GBK: shown decoded, saved as UTF-8 once the review
+    says so, every byte otherwise as it was."""
+    driver.get(server.address)
+    wait(driver, lambda d: field(d, "1", "cn") is not None
+         and field(d, "1", "cn").get_attribute("value") == "短路缺陷，焊盘之间的锡桥", "the decoded name")
+    wait(driver, lambda d: "gb" in d.find_element(By.ID, "file").text.lower(), "the encoding named")
+    driver.find_element(By.ID, "review").click()
+    wait(driver, lambda d: "UTF-8" in d.find_element(By.ID, "reviewNote").text, "the re-encoding in the review")
+    driver.find_element(By.ID, "confirmSave").click()
+    wait(driver, lambda d: read(path) == CHINESE.encode(), "the file saved as UTF-8")
+    if read(path + ".bak") != CHINESE.encode("gbk"):
+        raise AssertionError("the backup is not the GBK file")
+
+
+def chinese_page(driver, server, path, shots):
+    driver.get(server.address)
+    wait(driver, lambda d: field(d, "1", "en") is not None, "the row of code 1")
+    for word in ["缺陷名称", "检测画面显示"]:
+        if word not in driver.find_element(By.TAG_NAME, "body").text:
+            raise AssertionError("the Chinese page lacks " + word)
+    driver.save_screenshot(os.path.join(shots, "edit-chinese.png"))
+
+
 def stops_after_page_closed(driver, server, path, shots):
     driver.get(server.address)
     wait(driver, lambda d: field(d, "1", "en") is not None, "the row of code 1")
@@ -232,6 +256,16 @@ def stops_after_page_closed(driver, server, path, shots):
         raise AssertionError("the server stopped with %d, nothing edited" % status)
 
 
+# Enough Chinese text for check to name the encoding, as fix needs.
+CHINESE = """{
+  "1": {"en": "Short", "cn": "短路缺陷，焊盘之间的锡桥"},
+  "2": {"en": "Open", "cn": "开路缺陷，线路断开或缺失"},
+  "3": {"en": "Missing part", "cn": "元件缺失，贴片位置没有元件"},
+  "4": {"en": "Shift", "cn": "元件偏移，位置超出允许范围"}
+}
+"""
+
+
 def many_entries():
     lines = ['  "%d": {"en": "Name %d", "cn": "名称 %d"}' % (code, code, code) for code in range(10000)]
     return ("{\n" + ",\n".join(lines) + "\n}\n").encode()
@@ -242,6 +276,8 @@ CASES = {
     "change_on_disk": (change_on_disk, ORIGINAL),
     "ten_thousand": (ten_thousand, many_entries()),
     "composition_not_cut": (composition_not_cut, ORIGINAL),
+    "gbk_file": (gbk_file, CHINESE.encode("gbk")),
+    "chinese_page": (chinese_page, ORIGINAL),
     "stops_after_page_closed": (stops_after_page_closed, ORIGINAL),
 }
 
@@ -254,7 +290,7 @@ def main():
         path = os.path.join(folder, "names.json")
         write(path, content)
         with EditorServer(command, path) as server:
-            driver = browser(folder)
+            driver = browser(folder, "zh-CN" if case == "chinese_page" else "en-US")
             try:
                 run(driver, server, path, shots)
             except Exception:
