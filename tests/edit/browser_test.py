@@ -28,6 +28,7 @@ ORIGINAL = """{
   "2": {"en": "Open", "cn": "开路"},
   "3": {"en": "Bridge", "Cn": "桥接"},
   "5": "not an object",
+  "6": {"en": 6, "cn": "x"},
   "extra": {"note": "kept"}
 }
 """.encode()
@@ -37,6 +38,7 @@ EDITED = """{
   "2": {"en": "Open", "cn": "开路"},
   "3": {"en": "Bridge", "cn": "桥接"},
   "5": "not an object",
+  "6": {"en": 6, "cn": "x"},
   "extra": {"note": "kept"}
 }
 """.encode()
@@ -99,6 +101,9 @@ def edit_review_save(driver, server, path, shots):
     # and the member that is no code.
     wait(driver, lambda d: "not an object" in row_of(d, "5").text, "code 5 shown raw")
     wait(driver, lambda d: '"note": "kept"' in d.find_element(By.ID, "others").text, "the member extra")
+    # A code whose lookup throws shows the exception and its message.
+    wait(driver, lambda d: "type_error" in row_of(d, "6").find_element(By.CSS_SELECTOR, ".screen").text,
+         "the exception of code 6")
 
     english = field(driver, "1", "en")
     english.send_keys(Keys.END, " ")
