@@ -87,7 +87,7 @@ TEST_F(PcbnamesCommandTest, UnknownCommandIsNamed) {
   const CommandRun run = runPcbnames("frobnicate 3");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("unknown command \"frobnicate\"; the commands are status, defect, "
-                            "check, list, diff and fix"),
+                            "check, list, diff, fix and edit"),
             std::string::npos)
       << run.output;
 }
@@ -220,7 +220,7 @@ TEST_F(PcbnamesCommandTest, UsageErrorsAreInTheToolsOwnWords) {
     const char* fault;
     const char* usage;
   } cases[] = {
-      {"", "a command is needed: status, defect, check, list, diff or fix",
+      {"", "a command is needed: status, defect, check, list, diff, fix or edit",
        "pcbnames COMMAND [OPTION]... [--] OPERAND..."},
       {"-x", "unknown option \"-x\"; a file name or code that starts with - goes after --",
        "pcbnames COMMAND [OPTION]... [--] OPERAND..."},

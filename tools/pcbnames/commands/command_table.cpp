@@ -16,11 +16,12 @@ std::unique_ptr<Command> checkCommand();
 std::unique_ptr<Command> listCommand();
 std::unique_ptr<Command> diffCommand();
 std::unique_ptr<Command> fixCommand();
+std::unique_ptr<Command> editCommand();
 
 std::vector<std::unique_ptr<Command>> commandTable() {
   std::vector<std::unique_ptr<Command>> table;
-  for (const auto make :
-       {statusCommand, defectCommand, checkCommand, listCommand, diffCommand, fixCommand}) {
+  for (const auto make : {statusCommand, defectCommand, checkCommand, listCommand, diffCommand,
+                          fixCommand, editCommand}) {
     table.push_back(make());
   }
   return table;
