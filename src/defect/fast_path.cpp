@@ -61,10 +61,11 @@ bool keepStringMember(simdjson::dom::object object, std::string_view name, NameM
 
 // Fills the entries of keys from one SIMD parse of bytes where it can
 // decide, and returns the places of those it cannot, which the reference
-// reading then reads: every one where the parse fails, and each whose "cn"
-// or "en" is not a string. The parser's memory is released on return.
+// reading then reads: every one where the parse fails (parsed then false),
+// and each whose "cn" or "en" is not a string. The parser's memory is
+// released on return.
 std::vector<std::size_t> entriesFromSimdParse(const PaddedBytes& bytes, const DefectKeys& keys,
-                                              DefectEntry* byKey) {
+                                              DefectEntry* byKey, bool& parsed) {
   // The JSON library skips a leading byte-order mark; so does this reading.
   std::size_t skipped = 0;
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) skipped = 3;
@@ -74,7 +75,8 @@ std::vector<std::size_t> entriesFromSimdParse(const PaddedBytes& bytes, const De
   const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data() + skipped);
   std::vector<std::size_t> undecided;
   // Any error, trailing content included, is for the JSON library to judge.
-  if (parser.parse(text, bytes.size() - skipped, false).get(root) != simdjson::SUCCESS) {
+  parsed = parser.parse(text, bytes.size() - skipped, false).get(root) == simdjson::SUCCESS;
+  if (!parsed) {
     undecided.resize(keys.size());
     std::iota(undecided.begin(), undecided.end(), std::size_t{0});
     return undecided;
@@ -109,23 +111,19 @@ std::vector<std::size_t> entriesFromSimdParse(const PaddedBytes& bytes, const De
 }
 
 // A text read into padded memory as far as asked, and how its reading stands.
-// The memory is as large as the text where it is read whole at once, else
-// first as large as the first part, and grown once, to the whole text, where
-// more is read: a block of the size of a large file costs more to take and
-// give back than reading the first part does (on Windows it comes fresh from
-// the system), and a value that ends within the first part needs no more.
+// The memory is taken once, as large as the whole text, so that a call asks
+// the heap for as many blocks whatever the size of its file; only the parts
+// read are touched.
 class TextRead {
  public:
-  TextRead(const TextSource& source, std::size_t maxSize, bool whole)
-      : source_(source),
-        bytes_(PaddedBytes::withRoom(whole ? maxSize : std::min(maxSize, kFirstReadBytes))),
-        maxSize_(maxSize) {}
+  TextRead(const TextSource& source, std::size_t maxSize)
+      : source_(source), bytes_(PaddedBytes::withRoom(maxSize)), maxSize_(maxSize) {}
 
-  // Reads on up to total bytes, unless the text has ended.
+  // Reads on up to total bytes (at most the text's size), unless the text has
+  // ended.
   void readTo(std::size_t total) {
     if (ended()) return;
-    if (total > bytes_.capacity()) bytes_.growTo(maxSize_, size_);
-    const std::size_t part = total - size_;
+    const std::size_t part = std::min(total, maxSize_) - size_;
     bytes_.prepare(size_, part);
     const std::size_t got = source_(bytes_.room() + size_, part, failure_);
     size_ += got;
@@ -146,6 +144,39 @@ class TextRead {
   bool ended_ = false;
   std::exception_ptr failure_;
 };
+
+// Raised in place of the bytes after a window of the text, where the
+// reference reading asks for them.
+struct WindowEnded {};
+
+class WindowBuffer : public MemoryStreamBuffer {
+ public:
+  using MemoryStreamBuffer::MemoryStreamBuffer;
+
+ protected:
+  int_type underflow() override { throw WindowEnded(); }
+};
+
+// Whether the reference reading of the first size bytes of text answers
+// without asking for a byte after them: it has then filled entries, or raised
+// its error, exactly as its reading of the whole text does, which reads the
+// same bytes up to there. An early error costs that reading's cost of it.
+bool answeredWithin(const char* text, std::size_t size, const std::int32_t* codes,
+                    std::size_t count, DefectEntry* entries) {
+  WindowBuffer buffer(text, size);
+  std::istream input(&buffer);
+  try {
+    readDefectEntries(input, codes, count, entries);
+  } catch (const WindowEnded&) {
+    std::fill(entries, entries + count, DefectEntry());
+    return false;
+  }
+  return true;
+}
+
+// The bytes of the window in which an early error is looked for by the
+// reference reading, where a text cannot be one value or its parse failed.
+constexpr std::size_t kEarlyErrorBytes = 4u << 10;
 
 // Hands out bytes in memory and then, in place of their end, raises the
 // failure of the read that did not give the bytes after them, as a stream
@@ -219,7 +250,15 @@ void entriesOfTextRead(TextRead& text, FirstValueEnd& firstValue, const std::int
     bytes.keep(size);
     const DefectKeys keys(codes, count);
     const EntriesByKey byKey(keys, entries);
-    const std::vector<std::size_t> undecided = entriesFromSimdParse(bytes, keys, byKey.get());
+    bool parsed = false;
+    const std::vector<std::size_t> undecided =
+        entriesFromSimdParse(bytes, keys, byKey.get(), parsed);
+    // Where the parse failed, an error or the value's end within the window
+    // answers before the rest is scanned.
+    if (!parsed &&
+        answeredWithin(bytes.data(), std::min(size, kEarlyErrorBytes), codes, count, entries)) {
+      return;
+    }
     if (undecided.empty() || !firstValue.scan(bytes.data(), size) || firstValue.end() == size) {
       readEntriesAt(bytes, keys, undecided, byKey.get());
       keys.perCode(byKey.get(), entries);
@@ -248,22 +287,32 @@ void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size
   const char last = maxSize > kFirstReadBytes ? lastByteOfText(end, maxSize) : '\0';
   const bool endsAsContainer = last == '}' || last == ']';
   const bool small = maxSize <= kWholeReadFactor * kFirstReadBytes;
-  TextRead text(source, maxSize, small && (endsAsContainer || maxSize <= kFirstReadBytes));
+  TextRead text(source, maxSize);
   FirstValueEnd firstValue;
   if (small && endsAsContainer) {
     text.readTo(maxSize);
     entriesOfTextRead(text, firstValue, codes, count, entries);
     return;
   }
-  text.readTo(std::min(kFirstReadBytes, maxSize));
+  text.readTo(kFirstReadBytes);
+  bool windowRead = false;
   while (!text.ended() && !firstValue.scan(text.bytes().data(), text.size())) {
+    const bool endCanEnd =
+        endsAsContainer && canBeOneContainer(firstByteOf(text.bytes().data(), text.size()), last);
+    // A text that cannot be one value is most likely in error: one within
+    // the window is told by the reference reading before more is read.
+    if (!endCanEnd && !windowRead) {
+      windowRead = true;
+      if (answeredWithin(text.bytes().data(), std::min(text.size(), kEarlyErrorBytes), codes, count,
+                         entries)) {
+        return;
+      }
+    }
     // The value is longer than the bytes read: the rest whole where the text
     // is small, or where its end can end the value and the rest is not too
     // large, else a part as large as the bytes before it.
-    const bool endCanEnd =
-        endsAsContainer && canBeOneContainer(firstByteOf(text.bytes().data(), text.size()), last);
     const bool whole = small || (endCanEnd && text.size() * kWholeReadFactor >= maxSize);
-    text.readTo(whole ? maxSize : std::min(2 * text.size(), maxSize));
+    text.readTo(whole ? maxSize : 2 * text.size());
     if (whole) break;
   }
   if (firstValue.found()) {
@@ -293,7 +342,8 @@ void defectEntriesOfBytes(const PaddedBytes& bytes, const std::int32_t* codes, s
   const DefectKeys keys(codes, count);
   const EntriesByKey byKey(keys, entries);
   // The SIMD parser's memory is released before the reference reading starts.
-  const std::vector<std::size_t> undecided = entriesFromSimdParse(bytes, keys, byKey.get());
+  bool parsed = false;
+  const std::vector<std::size_t> undecided = entriesFromSimdParse(bytes, keys, byKey.get(), parsed);
   readEntriesAt(bytes, keys, undecided, byKey.get());
   keys.perCode(byKey.get(), entries);
 }

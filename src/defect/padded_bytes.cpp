@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "support/file_reading.h"
 
@@ -15,12 +14,6 @@ PaddedBytes::PaddedBytes(std::size_t capacity)
 
 void PaddedBytes::prepare(std::size_t from, std::size_t size) {
   prepareReadBuffer(data_.get() + from, size);
-}
-
-void PaddedBytes::growTo(std::size_t capacity, std::size_t kept) {
-  PaddedBytes grown(capacity);
-  std::memcpy(grown.data_.get(), data_.get(), std::min(kept, capacity_));
-  *this = std::move(grown);
 }
 
 void PaddedBytes::keep(std::size_t size) {

@@ -30,9 +30,6 @@ class PaddedBytes {
   char* room() { return data_.get(); }
   std::size_t capacity() const { return capacity_; }
   void prepare(std::size_t from, std::size_t size);
-  // Fresh memory for up to capacity bytes in place of the present, with the
-  // first kept bytes of the present copied into it.
-  void growTo(std::size_t capacity, std::size_t kept);
   // Keeps the first size bytes (at most the capacity) and zeroes the padding
   // after them.
   void keep(std::size_t size);
