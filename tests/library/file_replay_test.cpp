@@ -170,6 +170,31 @@ TEST(FileReplay, BytesAtEveryOffsetNearAReadBoundary) {
   }
 }
 
+// A lone CR as the last byte of a part of the library's read, the next key's
+// quote right after it, in files that are read in parts (they cannot end a
+// value): on Windows the byte after the CR is read to tell a CR LF pair, and
+// must be left for the next part where it is no LF.
+TEST(FileReplay, LoneCrEndingAReadPart) {
+  const std::string head = "{\"3\": {\"cn\": \"短路\", \"en\": \"";
+  const std::string close = "\"},";
+  const std::string next = "\"4\": {\"cn\": \"开路\", \"en\": \"Open\"}}";
+  ScratchDir dir;
+  for (const std::size_t partEnd : {16384u, 32768u}) {
+    for (std::size_t cr = partEnd - 2; cr <= partEnd + 1; ++cr) {
+      // The CR at offset cr - 1, so that it ends a read of cr bytes.
+      const std::string name(cr - 1 - head.size() - close.size(), 'n');
+      const std::string value = head + name + close + "\r" + next;
+      for (const std::string& after : {std::string(" x"), std::string(300000, ' ') + "x"}) {
+        const std::string path = dir.write("lone-cr.json", value + after);
+        for (const std::int32_t code : {3, 4}) {
+          EXPECT_EQ(library(path, code), streamExtraction(path, code))
+              << "CR at " << cr - 1 << ", " << after.size() << " bytes after, code " << code;
+        }
+      }
+    }
+  }
+}
+
 // The first value ending at, just before and just after the end of a part
 // of the library's read, with content of each kind after it: content that
 // cannot end a value, read in parts, and a second value, after which the
