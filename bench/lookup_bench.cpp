@@ -159,7 +159,8 @@ Seconds threadTime() {
 
 // The library's call on an input and its baseline, one of each per
 // iteration in alternating order, so that both meet the same state of the
-// machine. The iteration time is the library's; the counters give both
+// machine. The iteration time is that of both, so that a slow baseline
+// does not run for as many turns as a fast call fills; the counters give both
 // times and their ratio, both taken by now.
 void timeInTurns(benchmark::State& state, const std::string& path, int code,
                  const std::function<bool()>& baseline, Seconds (*now)() = wallTime) {
@@ -167,23 +168,22 @@ void timeInTurns(benchmark::State& state, const std::string& path, int code,
   Seconds library{0}, other{0};
   bool libraryFirst = true;
   for (auto _ : state) {
-    const auto start = now();
+    const Seconds start = now();
+    Seconds middle{0};
     if (libraryFirst) {
       benchmark::DoNotOptimize(bench::libraryLookup(path, code, english, chinese));
-      const auto middle = now();
+      middle = now();
       benchmark::DoNotOptimize(baseline());
       library += middle - start;
       other += now() - middle;
-      state.SetIterationTime((middle - start).count());
     } else {
       benchmark::DoNotOptimize(baseline());
-      const auto middle = now();
+      middle = now();
       benchmark::DoNotOptimize(bench::libraryLookup(path, code, english, chinese));
-      const auto end = now();
       other += middle - start;
-      library += end - middle;
-      state.SetIterationTime((end - middle).count());
+      library += now() - middle;
     }
+    state.SetIterationTime((now() - start).count());
     libraryFirst = !libraryFirst;
   }
   const auto iterations = static_cast<double>(state.iterations());

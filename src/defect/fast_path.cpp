@@ -61,11 +61,10 @@ bool keepStringMember(simdjson::dom::object object, std::string_view name, NameM
 
 // Fills the entries of keys from one SIMD parse of bytes where it can
 // decide, and returns the places of those it cannot, which the reference
-// reading then reads: every one where the parse fails (parsed then false),
-// and each whose "cn" or "en" is not a string. The parser's memory is
-// released on return.
+// reading then reads: every one where the parse fails, and each whose "cn"
+// or "en" is not a string. The parser's memory is released on return.
 std::vector<std::size_t> entriesFromSimdParse(const PaddedBytes& bytes, const DefectKeys& keys,
-                                              DefectEntry* byKey, bool& parsed) {
+                                              DefectEntry* byKey) {
   // The JSON library skips a leading byte-order mark; so does this reading.
   std::size_t skipped = 0;
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) skipped = 3;
@@ -75,8 +74,7 @@ std::vector<std::size_t> entriesFromSimdParse(const PaddedBytes& bytes, const De
   const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data() + skipped);
   std::vector<std::size_t> undecided;
   // Any error, trailing content included, is for the JSON library to judge.
-  parsed = parser.parse(text, bytes.size() - skipped, false).get(root) == simdjson::SUCCESS;
-  if (!parsed) {
+  if (parser.parse(text, bytes.size() - skipped, false).get(root) != simdjson::SUCCESS) {
     undecided.resize(keys.size());
     std::iota(undecided.begin(), undecided.end(), std::size_t{0});
     return undecided;
@@ -175,7 +173,8 @@ bool answeredWithin(const char* text, std::size_t size, const std::int32_t* code
 }
 
 // The bytes of the window in which an early error is looked for by the
-// reference reading, where a text cannot be one value or its parse failed.
+// reference reading: where a text fails at its first member or element, or
+// cannot be one value and is longer than the first part.
 constexpr std::size_t kEarlyErrorBytes = 4u << 10;
 
 // Hands out bytes in memory and then, in place of their end, raises the
@@ -226,6 +225,23 @@ bool canBeOneContainer(char first, char last) {
   return (first == '{' && last == '}') || (first == '[' && last == ']');
 }
 
+// Whether a text that opens an object or an array fails at the first byte of
+// its first member or element: after "{" only a quote or "}" may come, after
+// "[" the start of a value or "]". Such a text is in error there, which the
+// reference reading tells at once; an ordinary file costs a few comparisons.
+bool failsAtItsFirstToken(const char* text, std::size_t size) {
+  std::size_t at = size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  while (at < size && isSpace(text[at])) ++at;
+  if (at == size || (text[at] != '{' && text[at] != '[')) return false;
+  const char open = text[at++];
+  while (at < size && isSpace(text[at])) ++at;
+  if (at == size) return false;
+  const char first = text[at];
+  if (open == '{') return first != '"' && first != '}';
+  const std::string_view valueStarts = "\"{[-0123456789tfn]";
+  return valueStarts.find(first) == std::string_view::npos;
+}
+
 // The last byte of the text of size bytes that is no white space, told by
 // its last 64 bytes; 0 where they are all white space or cannot be read.
 char lastByteOfText(const TextEnd& end, std::size_t size) {
@@ -250,15 +266,7 @@ void entriesOfTextRead(TextRead& text, FirstValueEnd& firstValue, const std::int
     bytes.keep(size);
     const DefectKeys keys(codes, count);
     const EntriesByKey byKey(keys, entries);
-    bool parsed = false;
-    const std::vector<std::size_t> undecided =
-        entriesFromSimdParse(bytes, keys, byKey.get(), parsed);
-    // Where the parse failed, an error or the value's end within the window
-    // answers before the rest is scanned.
-    if (!parsed &&
-        answeredWithin(bytes.data(), std::min(size, kEarlyErrorBytes), codes, count, entries)) {
-      return;
-    }
+    const std::vector<std::size_t> undecided = entriesFromSimdParse(bytes, keys, byKey.get());
     if (undecided.empty() || !firstValue.scan(bytes.data(), size) || firstValue.end() == size) {
       readEntriesAt(bytes, keys, undecided, byKey.get());
       keys.perCode(byKey.get(), entries);
@@ -289,12 +297,17 @@ void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size
   const bool small = maxSize <= kWholeReadFactor * kFirstReadBytes;
   TextRead text(source, maxSize);
   FirstValueEnd firstValue;
-  if (small && endsAsContainer) {
-    text.readTo(maxSize);
+  const bool readWhole = small && endsAsContainer;
+  text.readTo(readWhole ? maxSize : kFirstReadBytes);
+  const std::size_t window = std::min(text.size(), kEarlyErrorBytes);
+  if (failsAtItsFirstToken(text.bytes().data(), window) &&
+      answeredWithin(text.bytes().data(), window, codes, count, entries)) {
+    return;
+  }
+  if (readWhole) {
     entriesOfTextRead(text, firstValue, codes, count, entries);
     return;
   }
-  text.readTo(kFirstReadBytes);
   bool windowRead = false;
   while (!text.ended() && !firstValue.scan(text.bytes().data(), text.size())) {
     const bool endCanEnd =
@@ -342,8 +355,7 @@ void defectEntriesOfBytes(const PaddedBytes& bytes, const std::int32_t* codes, s
   const DefectKeys keys(codes, count);
   const EntriesByKey byKey(keys, entries);
   // The SIMD parser's memory is released before the reference reading starts.
-  bool parsed = false;
-  const std::vector<std::size_t> undecided = entriesFromSimdParse(bytes, keys, byKey.get(), parsed);
+  const std::vector<std::size_t> undecided = entriesFromSimdParse(bytes, keys, byKey.get());
   readEntriesAt(bytes, keys, undecided, byKey.get());
   keys.perCode(byKey.get(), entries);
 }
