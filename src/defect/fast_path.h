@@ -55,7 +55,9 @@ using TextEnd = std::function<std::size_t(char* buffer, std::size_t size)>;
 // the value and it is at most kWholeReadFactor times the bytes read so far,
 // the rest is read whole and parsed with them before it is scanned (where it
 // can be one value); otherwise in parts as large as all bytes before them,
-// each scanned, until the end is found.
+// each scanned, until the end is found. An error at the first member or
+// element, or one within the first 4 KiB of a text that cannot be one value,
+// is told by the reference reading of those bytes before more is read.
 constexpr std::size_t kFirstReadBytes = 16u << 10;
 constexpr std::size_t kWholeReadFactor = 16;
 
