@@ -177,6 +177,12 @@ bool answeredWithin(const char* text, std::size_t size, const std::int32_t* code
 // cannot be one value and is longer than the first part.
 constexpr std::size_t kEarlyErrorBytes = 4u << 10;
 
+// The first bytes of a text read whole in which the end of a short first
+// value is looked for before the whole is parsed: an ordinary file's scan
+// there costs some hundred nanoseconds, where the parse of a whole that fails
+// costs more than the straightforward reading of the short value.
+constexpr std::size_t kShortValueBytes = 1u << 10;
+
 // Hands out bytes in memory and then, in place of their end, raises the
 // failure of the read that did not give the bytes after them, as a stream
 // raises it when its reading asks for them.
@@ -305,6 +311,13 @@ void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size
     return;
   }
   if (readWhole) {
+    // A short first value before content that ends as an object does is
+    // parsed alone, without a parse of the whole that fails first.
+    if (firstValue.scan(text.bytes().data(), std::min(text.size(), kShortValueBytes)) &&
+        firstValue.end() < text.size()) {
+      entriesUpTo(text.bytes(), firstValue.end(), codes, count, entries);
+      return;
+    }
     entriesOfTextRead(text, firstValue, codes, count, entries);
     return;
   }

@@ -47,7 +47,8 @@ using TextSource =
 using TextEnd = std::function<std::size_t(char* buffer, std::size_t size)>;
 
 // A text of at most kWholeReadFactor times the first part whose last bytes
-// can end an object or an array is read whole at once and parsed whole first.
+// can end an object or an array is read whole at once and parsed whole first,
+// unless its first value ends within its first kilobyte.
 // Otherwise its first bytes are read at once: a file of some hundred entries
 // whole, or the start of a larger one, in which the end of the first value is
 // looked for. Where it is not there, the value is long: where the text is at
