@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <istream>
@@ -109,19 +110,36 @@ std::vector<std::size_t> entriesFromSimdParse(const PaddedBytes& bytes, const De
 }
 
 // A text read into padded memory as far as asked, and how its reading stands.
-// The memory is taken once, as large as the whole text, so that a call asks
-// the heap for as many blocks whatever the size of its file; only the parts
-// read are touched.
+// A text read whole at once, or no larger than the first part, is read into
+// heap memory of its size. A larger one is read first into memory of this
+// object, the first part's, and moved once, to heap memory of the whole
+// text's size, where more is read: so a call asks the heap for one buffer
+// whatever the size of its file, and none where the first part holds the
+// first value (a block of the size of a large file costs more to take and
+// give back than reading the first part does; on Windows it comes fresh from
+// the system).
 class TextRead {
  public:
-  TextRead(const TextSource& source, std::size_t maxSize)
-      : source_(source), bytes_(PaddedBytes::withRoom(maxSize)), maxSize_(maxSize) {}
+  TextRead(const TextSource& source, std::size_t maxSize, bool whole)
+      : source_(source),
+        bytes_(whole || maxSize <= kFirstReadBytes
+                   ? PaddedBytes::withRoom(maxSize)
+                   : PaddedBytes::over(firstPart_.data(), kFirstReadBytes)),
+        maxSize_(maxSize) {}
+  TextRead(const TextRead&) = delete;
+  TextRead& operator=(const TextRead&) = delete;
 
   // Reads on up to total bytes (at most the text's size), unless the text has
   // ended.
   void readTo(std::size_t total) {
     if (ended()) return;
-    const std::size_t part = std::min(total, maxSize_) - size_;
+    total = std::min(total, maxSize_);
+    if (total > bytes_.capacity()) {
+      PaddedBytes whole = PaddedBytes::withRoom(maxSize_);
+      std::memcpy(whole.room(), bytes_.data(), size_);
+      bytes_ = std::move(whole);
+    }
+    const std::size_t part = total - size_;
     bytes_.prepare(size_, part);
     const std::size_t got = source_(bytes_.room() + size_, part, failure_);
     size_ += got;
@@ -136,6 +154,7 @@ class TextRead {
 
  private:
   const TextSource& source_;
+  std::array<char, kFirstReadBytes + PaddedBytes::kPadding> firstPart_;
   PaddedBytes bytes_;
   std::size_t maxSize_;
   std::size_t size_ = 0;
@@ -301,9 +320,9 @@ void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size
   const char last = maxSize > kFirstReadBytes ? lastByteOfText(end, maxSize) : '\0';
   const bool endsAsContainer = last == '}' || last == ']';
   const bool small = maxSize <= kWholeReadFactor * kFirstReadBytes;
-  TextRead text(source, maxSize);
-  FirstValueEnd firstValue;
   const bool readWhole = small && endsAsContainer;
+  TextRead text(source, maxSize, readWhole);
+  FirstValueEnd firstValue;
   text.readTo(readWhole ? maxSize : kFirstReadBytes);
   const std::size_t window = std::min(text.size(), kEarlyErrorBytes);
   if (failsAtItsFirstToken(text.bytes().data(), window) &&
