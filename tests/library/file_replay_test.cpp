@@ -170,6 +170,31 @@ TEST(FileReplay, BytesAtEveryOffsetNearAReadBoundary) {
   }
 }
 
+// Runs of CR LF pairs (blank lines) at every alignment to the eight-byte
+// words of the translation, between two entries and after the value, with
+// and without a lone CR before them.
+TEST(FileReplay, CrLfPairsAtEveryAlignment) {
+  const std::string head = "{\"3\": {\"cn\": \"短路\", \"en\": \"Short\"},";
+  const std::string tail = "\"4\": {\"cn\": \"开路\", \"en\": \"Open\"}}";
+  ScratchDir dir;
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    for (const std::size_t pairs : {1u, 3u, 4u, 5u, 9u, 20000u}) {
+      std::string run;
+      for (std::size_t pair = 0; pair < pairs; ++pair) run += "\r\n";
+      const std::string before(shift, ' ');
+      for (const std::string& bytes :
+           {head + before + run + tail, head + before + "\r" + run + tail,
+            head + tail + before + run + "x", head + before + run + tail + run}) {
+        const std::string path = dir.write("pairs.json", bytes);
+        for (const std::int32_t code : {3, 4}) {
+          EXPECT_EQ(library(path, code), streamExtraction(path, code))
+              << pairs << " pairs after " << shift << " spaces, code " << code;
+        }
+      }
+    }
+  }
+}
+
 // A lone CR as the last byte of a part of the library's read, the next key's
 // quote right after it, in files that are read in parts (they cannot end a
 // value): on Windows the byte after the CR is read to tell a CR LF pair, and
