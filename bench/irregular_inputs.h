@@ -188,6 +188,68 @@ inline int inputCode(int index) {
   }
 }
 
+// The inputs that are timed at every size, from the size of a file of 10
+// entries to 64 MiB: early errors (against a valid file of their size),
+// content after a value that costs a reading more than white space does
+// (against the straightforward reading), a short value in a file that ends as
+// an object does (the same), and the ordinary file (against the floor).
+constexpr int kSizedKindCount = 8;
+constexpr int kSizeCount = 8;
+
+inline Input sizedInput(int kind) {
+  const Input inputs[kSizedKindCount] = {
+      {"{x, then spaces", Baseline::kTwin},
+      {"{x, then [] repeated", Baseline::kTwin},
+      {"{x, then [ repeated", Baseline::kTwin},
+      {"[x, then \"a\", repeated, ]", Baseline::kTwin},
+      {"10 entries CR LF, then CR LF pairs", Baseline::kStraightforward},
+      {"1, then z", Baseline::kStraightforward},
+      {"10 entries, spaces, }", Baseline::kStraightforward},
+      {"ordinary file", Baseline::kFloor},
+  };
+  return inputs[kind];
+}
+
+// The sizes: that of a file of 10 entries, 20, 128 and 256 KiB, then 1, 4,
+// 16 and 64 MiB.
+inline std::size_t sizeOf(int size) {
+  const std::size_t sizes[kSizeCount] = {ordinarySize(10), 20u << 10, 128u << 10, 256u << 10,
+                                         1u << 20,         4u << 20,  16u << 20,  64u << 20};
+  return sizes[size];
+}
+
+// text, then unit repeated while it fits in size bytes, then last.
+inline std::string repeatedUpTo(std::string text, const std::string& unit, std::size_t size,
+                                const std::string& last = std::string()) {
+  while (text.size() + unit.size() + last.size() <= size) text += unit;
+  return text + last;
+}
+
+inline std::string sizedText(int kind, std::size_t size) {
+  switch (kind) {
+    case 0:
+      return repeatedUpTo("{x", " ", size);
+    case 1:
+      return repeatedUpTo("{x", "[]", size);
+    case 2:
+      return repeatedUpTo("{x", "[", size);
+    case 3:
+      return repeatedUpTo("[x", "\"a\",", size, "]");
+    case 4:
+      return repeatedUpTo(ordinaryConfig(10, "\r\n"), "\r\n", size);
+    case 5:
+      return repeatedUpTo("1", "z", size);
+    case 6:
+      return repeatedUpTo(ordinaryConfig(10, "\n"), " ", size, "}");
+    default:
+      return configUpTo(size);
+  }
+}
+
+inline int sizedCode(int kind, std::size_t size) {
+  return kind == 7 ? entriesUpTo(size) / 2 : 5;
+}
+
 }  // namespace bench
 
 #endif

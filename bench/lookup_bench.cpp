@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <new>
 #include <sstream>
@@ -141,10 +143,79 @@ std::string writtenFile(const std::string& name, Text&& text) {
   return writtenFiles[name] = path.string();
 }
 
+using Seconds = std::chrono::duration<double>;
+
+Seconds wallTime() {
+  return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+// The thread's CPU time, which the other work on a loaded machine does not
+// add to.
+Seconds threadTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return Seconds(static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
+}
+
 // The library's call on an input and its baseline, one of each per
 // iteration in alternating order, so that both meet the same state of the
-// machine. The iteration time is the library's; the counters give both
-// times and their ratio.
+// machine. The iteration time is that of both, so that a slow baseline
+// does not run for as many turns as a fast call fills; the counters give both
+// times and their ratio, both taken by now.
+void timeInTurns(benchmark::State& state, const std::string& path, int code,
+                 const std::function<bool()>& baseline, Seconds (*now)() = wallTime) {
+  std::string english, chinese;
+  Seconds library{0}, other{0};
+  bool libraryFirst = true;
+  for (auto _ : state) {
+    const Seconds start = now();
+    Seconds middle{0};
+    if (libraryFirst) {
+      benchmark::DoNotOptimize(bench::libraryLookup(path, code, english, chinese));
+      middle = now();
+      benchmark::DoNotOptimize(baseline());
+      library += middle - start;
+      other += now() - middle;
+    } else {
+      benchmark::DoNotOptimize(baseline());
+      middle = now();
+      benchmark::DoNotOptimize(bench::libraryLookup(path, code, english, chinese));
+      other += middle - start;
+      library += now() - middle;
+    }
+    state.SetIterationTime((now() - start).count());
+    libraryFirst = !libraryFirst;
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["lib_us"] = library.count() * 1e6 / iterations;
+  state.counters["base_us"] = other.count() * 1e6 / iterations;
+  state.counters["ratio"] = library.count() / other.count();
+  const long before = allocations.load();
+  bench::libraryLookup(path, code, english, chinese);
+  state.counters["allocs/call"] = static_cast<double>(allocations.load() - before);
+}
+
+// The baseline call of an input: the straightforward reading of path, the
+// floor of path, or the library's call on twin.
+std::function<bool()> baselineOf(bench::Baseline baseline, const std::string& path,
+                                 const std::string& twin, int code) {
+  switch (baseline) {
+    case bench::Baseline::kStraightforward:
+      return [path, code] {
+        std::string english, chinese;
+        return bench::straightforwardLookup(path, code, english, chinese);
+      };
+    case bench::Baseline::kFloor:
+      return [path] { return bench::floorReading(path); };
+    case bench::Baseline::kTwin:
+      break;
+  }
+  return [twin, code] {
+    std::string english, chinese;
+    return bench::libraryLookup(twin, code, english, chinese);
+  };
+}
+
 void inTurns(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   const bench::Input input = bench::input(index);
@@ -155,48 +226,23 @@ void inTurns(benchmark::State& state) {
                                ? writtenFile("twin-" + std::to_string(index),
                                              [index] { return bench::twinText(index, kBulk); })
                                : std::string();
-  std::string english, chinese;
-  const auto baseline = [&] {
-    switch (input.baseline) {
-      case bench::Baseline::kStraightforward:
-        return bench::straightforwardLookup(path, code, english, chinese);
-      case bench::Baseline::kFloor:
-        return bench::floorReading(path);
-      case bench::Baseline::kTwin:
-        return bench::libraryLookup(twin, code, english, chinese);
-    }
-    return false;
-  };
-  using Clock = std::chrono::steady_clock;
-  std::chrono::duration<double> library{0}, other{0};
-  bool libraryFirst = true;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    if (libraryFirst) {
-      benchmark::DoNotOptimize(bench::libraryLookup(path, code, english, chinese));
-      const auto middle = Clock::now();
-      benchmark::DoNotOptimize(baseline());
-      library += middle - start;
-      other += Clock::now() - middle;
-      state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
-    } else {
-      benchmark::DoNotOptimize(baseline());
-      const auto middle = Clock::now();
-      benchmark::DoNotOptimize(bench::libraryLookup(path, code, english, chinese));
-      const auto end = Clock::now();
-      other += middle - start;
-      library += end - middle;
-      state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
-    }
-    libraryFirst = !libraryFirst;
-  }
-  const auto iterations = static_cast<double>(state.iterations());
-  state.counters["lib_us"] = library.count() * 1e6 / iterations;
-  state.counters["base_us"] = other.count() * 1e6 / iterations;
-  state.counters["ratio"] = library.count() / other.count();
-  const long before = allocations.load();
-  bench::libraryLookup(path, code, english, chinese);
-  state.counters["allocs/call"] = static_cast<double>(allocations.load() - before);
+  timeInTurns(state, path, code, baselineOf(input.baseline, path, twin, code));
+}
+
+// The inputs timed at every size (bench::sizedInput), by the thread's CPU
+// time; the twin of an early error is the ordinary file of its size.
+void sizedInTurns(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const std::size_t size = bench::sizeOf(static_cast<int>(state.range(1)));
+  const bench::Input input = bench::sizedInput(kind);
+  const int code = bench::sizedCode(kind, size);
+  const std::string path = writtenFile("sized-" + std::to_string(kind) + "-" + std::to_string(size),
+                                       [kind, size] { return bench::sizedText(kind, size); });
+  const std::string twin = input.baseline == bench::Baseline::kTwin
+                               ? writtenFile("sized-7-" + std::to_string(size),
+                                             [size] { return bench::sizedText(7, size); })
+                               : std::string();
+  timeInTurns(state, path, code, baselineOf(input.baseline, path, twin, code), threadTime);
 }
 
 void simdParse(benchmark::State& state) {
@@ -257,6 +303,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   counter(name, "lib_us"), counter(name, "base_us"), counter(name, "ratio"),
                   counter(name, "allocs/call"));
     }
+    std::printf("\n%-36s %10s %10s %12s %12s %8s %7s\n", "input (thread CPU time)", "size",
+                "against", "library", "baseline", "ratio", "allocs");
+    for (int kind = 0; kind < bench::kSizedKindCount; ++kind) {
+      for (int size = 0; size < bench::kSizeCount; ++size) {
+        const std::string name =
+            "sizedInTurns/" + std::to_string(kind) + "/" + std::to_string(size) + "/manual_time";
+        if (time(name) == 0.0) continue;  // filtered out
+        const bench::Input input = bench::sizedInput(kind);
+        const char* against = input.baseline == bench::Baseline::kStraightforward ? "straight"
+                              : input.baseline == bench::Baseline::kFloor         ? "floor"
+                                                                                  : "twin";
+        std::printf("%-36s %10zu %10s %9.1f us %9.1f us %8.3f %7.0f\n", input.name,
+                    bench::sizeOf(size), against, counter(name, "lib_us"), counter(name, "base_us"),
+                    counter(name, "ratio"), counter(name, "allocs/call"));
+      }
+    }
   }
 
  private:
@@ -291,6 +353,10 @@ BENCHMARK(straightforward)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(readBytes)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(simdParse)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(inTurns)->DenseRange(0, bench::kInputCount - 1)->UseManualTime();
+BENCHMARK(sizedInTurns)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, bench::kSizedKindCount - 1, 1),
+                   benchmark::CreateDenseRange(0, bench::kSizeCount - 1, 1)})
+    ->UseManualTime();
 
 // --host-heap runs everything in the heap of a process that has already held
 // a camera frame, as the inspection application has: once glibc has returned

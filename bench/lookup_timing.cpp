@@ -148,19 +148,15 @@ Pair measureInTurns(const std::function<void()>& first, const std::function<void
   return {median(firsts), median(seconds), median(ratios)};
 }
 
-// The library's call on an input of bench/irregular_inputs.h in turns with
-// its baseline.
-Pair measureInput(int index, std::size_t bulk, double budget, int repetitions) {
-  const bench::Input input = bench::input(index);
-  const int code = bench::inputCode(index);
-  const std::string path = writeFile("timing-input.json", bench::inputText(index, bulk));
-  const std::string twin = input.baseline == bench::Baseline::kTwin
-                               ? writeFile("timing-twin.json", bench::twinText(index, bulk))
-                               : std::string();
+// The library's call on the file path in turns with baseline (the
+// straightforward reading or the floor of path, or the library's call on
+// twin).
+Pair libraryInTurns(bench::Baseline against, const std::string& path, const std::string& twin,
+                    int code, double budget, int repetitions) {
   std::string english, chinese;
   const auto library = [&] { sink = sink + bench::libraryLookup(path, code, english, chinese); };
   std::function<void()> baseline;
-  switch (input.baseline) {
+  switch (against) {
     case bench::Baseline::kStraightforward:
       baseline = [&] { sink = sink + bench::straightforwardLookup(path, code, english, chinese); };
       break;
@@ -171,7 +167,33 @@ Pair measureInput(int index, std::size_t bulk, double budget, int repetitions) {
       baseline = [&] { sink = sink + bench::libraryLookup(twin, code, english, chinese); };
       break;
   }
-  const Pair timed = measureInTurns(library, baseline, budget, repetitions);
+  return measureInTurns(library, baseline, budget, repetitions);
+}
+
+// An input of bench/irregular_inputs.h in turns with its baseline.
+Pair measureInput(int index, std::size_t bulk, double budget, int repetitions) {
+  const bench::Input input = bench::input(index);
+  const std::string path = writeFile("timing-input.json", bench::inputText(index, bulk));
+  const std::string twin = input.baseline == bench::Baseline::kTwin
+                               ? writeFile("timing-twin.json", bench::twinText(index, bulk))
+                               : std::string();
+  const Pair timed =
+      libraryInTurns(input.baseline, path, twin, bench::inputCode(index), budget, repetitions);
+  std::remove(path.c_str());
+  if (!twin.empty()) std::remove(twin.c_str());
+  return timed;
+}
+
+// An input timed at every size (bench::sizedInput) in turns with its
+// baseline, the twin of an early error being the ordinary file of its size.
+Pair measureSizedInput(int kind, std::size_t size, double budget, int repetitions) {
+  const bench::Input input = bench::sizedInput(kind);
+  const std::string path = writeFile("timing-sized.json", bench::sizedText(kind, size));
+  const std::string twin = input.baseline == bench::Baseline::kTwin
+                               ? writeFile("timing-sized-twin.json", bench::sizedText(7, size))
+                               : std::string();
+  const Pair timed =
+      libraryInTurns(input.baseline, path, twin, bench::sizedCode(kind, size), budget, repetitions);
   std::remove(path.c_str());
   if (!twin.empty()) std::remove(twin.c_str());
   return timed;
@@ -308,6 +330,24 @@ int main(int argc, char** argv) {
     std::printf("| %s | %s | %.1f µs | %.1f µs | %.3f |\n", input.name, against, timed.first,
                 timed.second, timed.ratio);
     std::fflush(stdout);
+  }
+
+  // The inputs at every size (up to 128 KiB in a quick run).
+  std::printf(
+      "\n| input | size | against | library | baseline | ratio |\n"
+      "|---|---:|---|---:|---:|---:|\n");
+  for (int kind = 0; kind < bench::kSizedKindCount; ++kind) {
+    for (int size = 0; size < bench::kSizeCount; ++size) {
+      if (quick && bench::sizeOf(size) > (128u << 10)) continue;
+      const bench::Input input = bench::sizedInput(kind);
+      const Pair timed = measureSizedInput(kind, bench::sizeOf(size), budget, repetitions);
+      const char* against = input.baseline == bench::Baseline::kStraightforward ? "straightforward"
+                            : input.baseline == bench::Baseline::kFloor         ? "floor"
+                                                                                : "twin";
+      std::printf("| %s | %zu | %s | %.1f µs | %.1f µs | %.3f |\n", input.name, bench::sizeOf(size),
+                  against, timed.first, timed.second, timed.ratio);
+      std::fflush(stdout);
+    }
   }
   profile(paths[0], budget, repetitions);
   profile(paths[2], budget, repetitions);

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <istream>
@@ -109,22 +110,35 @@ std::vector<std::size_t> entriesFromSimdParse(const PaddedBytes& bytes, const De
 }
 
 // A text read into padded memory as far as asked, and how its reading stands.
-// The memory is as large as the text where it is read whole at once, else
-// first as large as the first part, and grown once, to the whole text, where
-// more is read: a block of the size of a large file costs more to take and
-// give back than reading the first part does (on Windows it comes fresh from
-// the system), and a value that ends within the first part needs no more.
+// A text read whole at once, or no larger than the first part, is read into
+// heap memory of its size. A larger one is read first into memory of this
+// object, the first part's, and moved once, to heap memory of the whole
+// text's size, where more is read: so a call asks the heap for one buffer
+// whatever the size of its file, and none where the first part holds the
+// first value (a block of the size of a large file costs more to take and
+// give back than reading the first part does; on Windows it comes fresh from
+// the system).
 class TextRead {
  public:
   TextRead(const TextSource& source, std::size_t maxSize, bool whole)
       : source_(source),
-        bytes_(PaddedBytes::withRoom(whole ? maxSize : std::min(maxSize, kFirstReadBytes))),
+        bytes_(whole || maxSize <= kFirstReadBytes
+                   ? PaddedBytes::withRoom(maxSize)
+                   : PaddedBytes::over(firstPart_.data(), kFirstReadBytes)),
         maxSize_(maxSize) {}
+  TextRead(const TextRead&) = delete;
+  TextRead& operator=(const TextRead&) = delete;
 
-  // Reads on up to total bytes, unless the text has ended.
+  // Reads on up to total bytes (at most the text's size), unless the text has
+  // ended.
   void readTo(std::size_t total) {
     if (ended()) return;
-    if (total > bytes_.capacity()) bytes_.growTo(maxSize_, size_);
+    total = std::min(total, maxSize_);
+    if (total > bytes_.capacity()) {
+      PaddedBytes whole = PaddedBytes::withRoom(maxSize_);
+      std::memcpy(whole.room(), bytes_.data(), size_);
+      bytes_ = std::move(whole);
+    }
     const std::size_t part = total - size_;
     bytes_.prepare(size_, part);
     const std::size_t got = source_(bytes_.room() + size_, part, failure_);
@@ -140,12 +154,53 @@ class TextRead {
 
  private:
   const TextSource& source_;
+  std::array<char, kFirstReadBytes + PaddedBytes::kPadding> firstPart_;
   PaddedBytes bytes_;
   std::size_t maxSize_;
   std::size_t size_ = 0;
   bool ended_ = false;
   std::exception_ptr failure_;
 };
+
+// Raised in place of the bytes after a window of the text, where the
+// reference reading asks for them.
+struct WindowEnded {};
+
+class WindowBuffer : public MemoryStreamBuffer {
+ public:
+  using MemoryStreamBuffer::MemoryStreamBuffer;
+
+ protected:
+  int_type underflow() override { throw WindowEnded(); }
+};
+
+// Whether the reference reading of the first size bytes of text answers
+// without asking for a byte after them: it has then filled entries, or raised
+// its error, exactly as its reading of the whole text does, which reads the
+// same bytes up to there. An early error costs that reading's cost of it.
+bool answeredWithin(const char* text, std::size_t size, const std::int32_t* codes,
+                    std::size_t count, DefectEntry* entries) {
+  WindowBuffer buffer(text, size);
+  std::istream input(&buffer);
+  try {
+    readDefectEntries(input, codes, count, entries);
+  } catch (const WindowEnded&) {
+    std::fill(entries, entries + count, DefectEntry());
+    return false;
+  }
+  return true;
+}
+
+// The bytes of the window in which an early error is looked for by the
+// reference reading: where a text fails at its first member or element, or
+// cannot be one value and is longer than the first part.
+constexpr std::size_t kEarlyErrorBytes = 4u << 10;
+
+// The first bytes of a text read whole in which the end of a short first
+// value is looked for before the whole is parsed: an ordinary file's scan
+// there costs some hundred nanoseconds, where the parse of a whole that fails
+// costs more than the straightforward reading of the short value.
+constexpr std::size_t kShortValueBytes = 1u << 10;
 
 // Hands out bytes in memory and then, in place of their end, raises the
 // failure of the read that did not give the bytes after them, as a stream
@@ -193,6 +248,23 @@ char lastByteOf(const char* text, std::size_t size) {
 // container and nothing after it: only then can its parse as a whole succeed.
 bool canBeOneContainer(char first, char last) {
   return (first == '{' && last == '}') || (first == '[' && last == ']');
+}
+
+// Whether a text that opens an object or an array fails at the first byte of
+// its first member or element: after "{" only a quote or "}" may come, after
+// "[" the start of a value or "]". Such a text is in error there, which the
+// reference reading tells at once; an ordinary file costs a few comparisons.
+bool failsAtItsFirstToken(const char* text, std::size_t size) {
+  std::size_t at = size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  while (at < size && isSpace(text[at])) ++at;
+  if (at == size || (text[at] != '{' && text[at] != '[')) return false;
+  const char open = text[at++];
+  while (at < size && isSpace(text[at])) ++at;
+  if (at == size) return false;
+  const char first = text[at];
+  if (open == '{') return first != '"' && first != '}';
+  const std::string_view valueStarts = "\"{[-0123456789tfn]";
+  return valueStarts.find(first) == std::string_view::npos;
 }
 
 // The last byte of the text of size bytes that is no white space, told by
@@ -248,22 +320,44 @@ void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size
   const char last = maxSize > kFirstReadBytes ? lastByteOfText(end, maxSize) : '\0';
   const bool endsAsContainer = last == '}' || last == ']';
   const bool small = maxSize <= kWholeReadFactor * kFirstReadBytes;
-  TextRead text(source, maxSize, small && (endsAsContainer || maxSize <= kFirstReadBytes));
+  const bool readWhole = small && endsAsContainer;
+  TextRead text(source, maxSize, readWhole);
   FirstValueEnd firstValue;
-  if (small && endsAsContainer) {
-    text.readTo(maxSize);
+  text.readTo(readWhole ? maxSize : kFirstReadBytes);
+  const std::size_t window = std::min(text.size(), kEarlyErrorBytes);
+  if (failsAtItsFirstToken(text.bytes().data(), window) &&
+      answeredWithin(text.bytes().data(), window, codes, count, entries)) {
+    return;
+  }
+  if (readWhole) {
+    // A short first value before content that ends as an object does is
+    // parsed alone, without a parse of the whole that fails first.
+    if (firstValue.scan(text.bytes().data(), std::min(text.size(), kShortValueBytes)) &&
+        firstValue.end() < text.size()) {
+      entriesUpTo(text.bytes(), firstValue.end(), codes, count, entries);
+      return;
+    }
     entriesOfTextRead(text, firstValue, codes, count, entries);
     return;
   }
-  text.readTo(std::min(kFirstReadBytes, maxSize));
+  bool windowRead = false;
   while (!text.ended() && !firstValue.scan(text.bytes().data(), text.size())) {
+    const bool endCanEnd =
+        endsAsContainer && canBeOneContainer(firstByteOf(text.bytes().data(), text.size()), last);
+    // A text that cannot be one value is most likely in error: one within
+    // the window is told by the reference reading before more is read.
+    if (!endCanEnd && !windowRead) {
+      windowRead = true;
+      if (answeredWithin(text.bytes().data(), std::min(text.size(), kEarlyErrorBytes), codes, count,
+                         entries)) {
+        return;
+      }
+    }
     // The value is longer than the bytes read: the rest whole where the text
     // is small, or where its end can end the value and the rest is not too
     // large, else a part as large as the bytes before it.
-    const bool endCanEnd =
-        endsAsContainer && canBeOneContainer(firstByteOf(text.bytes().data(), text.size()), last);
     const bool whole = small || (endCanEnd && text.size() * kWholeReadFactor >= maxSize);
-    text.readTo(whole ? maxSize : std::min(2 * text.size(), maxSize));
+    text.readTo(whole ? maxSize : 2 * text.size());
     if (whole) break;
   }
   if (firstValue.found()) {

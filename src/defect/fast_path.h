@@ -47,7 +47,8 @@ using TextSource =
 using TextEnd = std::function<std::size_t(char* buffer, std::size_t size)>;
 
 // A text of at most kWholeReadFactor times the first part whose last bytes
-// can end an object or an array is read whole at once and parsed whole first.
+// can end an object or an array is read whole at once and parsed whole first,
+// unless its first value ends within its first kilobyte.
 // Otherwise its first bytes are read at once: a file of some hundred entries
 // whole, or the start of a larger one, in which the end of the first value is
 // looked for. Where it is not there, the value is long: where the text is at
@@ -55,7 +56,9 @@ using TextEnd = std::function<std::size_t(char* buffer, std::size_t size)>;
 // the value and it is at most kWholeReadFactor times the bytes read so far,
 // the rest is read whole and parsed with them before it is scanned (where it
 // can be one value); otherwise in parts as large as all bytes before them,
-// each scanned, until the end is found.
+// each scanned, until the end is found. An error at the first member or
+// element, or one within the first 4 KiB of a text that cannot be one value,
+// is told by the reference reading of those bytes before more is read.
 constexpr std::size_t kFirstReadBytes = 16u << 10;
 constexpr std::size_t kWholeReadFactor = 16;
 

@@ -10,7 +10,11 @@ namespace pcbtrans {
 
 class PaddedBytes {
  public:
-  const char* data() const { return data_.get(); }
+  // The bytes of padding after the capacity: the SIMD parser's (checked in
+  // padded_bytes.cpp).
+  static constexpr std::size_t kPadding = 64;
+
+  const char* data() const { return data_; }
   std::size_t size() const { return size_; }
 
   // Lets fill write up to size bytes into fresh memory, fill(buffer, size),
@@ -20,27 +24,31 @@ class PaddedBytes {
   static PaddedBytes filledBy(std::size_t size, Fill&& fill) {
     PaddedBytes bytes = withRoom(size);
     bytes.prepare(0, size);
-    bytes.keep(fill(bytes.data_.get(), size));
+    bytes.keep(fill(bytes.data_, size));
     return bytes;
   }
 
   // Fresh memory for up to capacity bytes, which the caller writes in parts
   // through room(), each part made ready by prepare first, and then keeps.
   static PaddedBytes withRoom(std::size_t capacity) { return PaddedBytes(capacity); }
-  char* room() { return data_.get(); }
+  // The same in the caller's memory of capacity + kPadding bytes, which must
+  // outlive the bytes: no heap for a part that may be all that is read.
+  static PaddedBytes over(char* memory, std::size_t capacity) {
+    return PaddedBytes(memory, capacity);
+  }
+  char* room() { return data_; }
   std::size_t capacity() const { return capacity_; }
   void prepare(std::size_t from, std::size_t size);
-  // Fresh memory for up to capacity bytes in place of the present, with the
-  // first kept bytes of the present copied into it.
-  void growTo(std::size_t capacity, std::size_t kept);
   // Keeps the first size bytes (at most the capacity) and zeroes the padding
   // after them.
   void keep(std::size_t size);
 
  private:
   explicit PaddedBytes(std::size_t capacity);
+  PaddedBytes(char* memory, std::size_t capacity);
 
-  std::unique_ptr<char[]> data_;
+  std::unique_ptr<char[]> owned_;  // empty over the caller's memory
+  char* data_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };

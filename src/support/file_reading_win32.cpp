@@ -20,6 +20,8 @@ namespace pcbtrans {
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
+// "\r\n\r\n\r\n\r\n" read as a little-endian word.
+constexpr std::uint64_t kFourCrLfPairs = 0x0A0D0A0D0A0D0A0Du;
 
 // Through the stream itself; a read error that it raises is kept for the
 // caller, after the bytes before it, whose count the raising read drops.
@@ -92,6 +94,13 @@ Translated translate(int descriptor, char* text, std::size_t size) {
         if (to != from) std::memcpy(text + to, &word, sizeof word);
         from += sizeof word;
         to += sizeof word;
+        continue;
+      }
+      // Four CR LF pairs, as blank lines are, become four LFs at once.
+      if (word == kFourCrLfPairs) {
+        std::memset(text + to, '\n', sizeof word / 2);
+        from += sizeof word;
+        to += sizeof word / 2;
         continue;
       }
     }

@@ -194,9 +194,9 @@ TEST(AllocationFailure, OpenFailureLogs) {
 
 #ifdef PCBTRANS_FAST_PATH
 // A call asks the heap for the stream's buffer, the bytes read and the SIMD
-// parser's six blocks, whatever the size of the file; in a file larger than
-// 256 KiB whose value is longer than the first part, the buffer of the bytes
-// grows once. The names here fit in the strings themselves.
+// parser's six blocks, whatever the size of the file: a file larger than
+// 256 KiB, read in parts, is read into one buffer of its size, as a smaller
+// one read whole is. The names here fit in the strings themselves.
 TEST(AllocationCount, DoesNotGrowWithTheFile) {
   testing_support::ScratchDir dir;
   const auto countFor = [&](int entries) {
@@ -212,9 +212,12 @@ TEST(AllocationCount, DoesNotGrowWithTheFile) {
     transDefectEnumToString(path.c_str(), defect(5), english, chinese);
     return allAllocations.load() - before;
   };
+  // 3000 entries are read whole at once; 10 000 (about 500 KB) and 40 000
+  // (2 MB) in parts, into one buffer of the file's size.
   const long small = countFor(10);
-  EXPECT_EQ(countFor(3000), small);
-  EXPECT_EQ(countFor(10000), small + 1);
+  for (const int entries : {3000, 10000, 40000}) {
+    EXPECT_EQ(countFor(entries), small) << entries << " entries";
+  }
 #ifndef PCBTRANS_PORTABLE_READ
   EXPECT_LE(small, 8);
 #endif

@@ -54,6 +54,14 @@ TEST(PaddedBytes, StopsWhereTheStreamEnds) {
   EXPECT_EQ(readPadded(empty, 0).size(), 0u);
 }
 
+// An object whose first string ends its first block of 64 bytes (those after
+// the opening brace) with a backslash, so that the next block, which holds
+// no backslash, starts with an escaped quote; the object ends at byte 78.
+std::string escapeIntoABlockWithoutBackslashes() {
+  return "{\"" + std::string(62, 'a') + "\\\"" + std::string(10, 'a') + "\"}" +
+         std::string(60, ' ') + "x";
+}
+
 // The end of the first value, found as the text grows one byte at a time and
 // found at once, for each kind of first value.
 TEST(FirstValueEnd, EndsWhereTheFirstValueEnds) {
@@ -75,6 +83,13 @@ TEST(FirstValueEnd, EndsWhereTheFirstValueEnds) {
       {"-1.5e+30x", 9},
       {"1e-5 x", 5},
       {R"({"1": {"cn": "aaaaaaa\"}}", "en": "x"}} trailing)", 39},
+      // A root string whose first eight bytes after the quote hold a
+      // backslash and no quote.
+      {R"("aaaaaaa\"b" x)", 12},
+      // An escape carried from a block's last byte into a block with no
+      // backslash, and a depth of exactly a block's length.
+      {escapeIntoABlockWithoutBackslashes(), 78},
+      {std::string(64, '[') + " " + std::string(64, ']') + " x", 129},
       {"0123", 2},
       {"1eeeeee", 3},
       {"1..", 3},
@@ -119,6 +134,12 @@ std::vector<std::string> scanTexts() {
       texts.push_back(bytes);
       texts.push_back("{\"1\": " + bytes + "} x");
     }
+  }
+  // Escapes and depths at the edges of a block.
+  texts.push_back(escapeIntoABlockWithoutBackslashes());
+  for (const std::size_t depth : {63, 64, 65, 128, 129}) {
+    texts.push_back(std::string(depth, '[') + " " + std::string(depth, ']') + " x");
+    texts.push_back(std::string(depth, '{') + std::string(depth, '}'));
   }
   std::mt19937 random(26);
   const char alphabet[] = "\"\\{}[]a ,";
@@ -220,7 +241,10 @@ TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
       {"Ctrl-Z and more", value + "\x1A" + std::string(4u << 20, 'z'), firstPart},
       {"a second value", value + value + std::string(4u << 20, ' '), firstPart},
       {"brackets that never close", value + std::string(4u << 20, '['), firstPart},
-      {"an error early", "{\"1\" 1" + std::string(4u << 20, ' '), (4u << 20) + 6},
+      {"an error early", "{\"1\" 1" + std::string(4u << 20, ' '), firstPart},
+      {"an error at the first member, then brackets", "{x" + std::string(4u << 20, '['), firstPart},
+      {"an error at the first element of an array that ends",
+       "[x" + std::string(4u << 20, ' ') + "]", firstPart},
       {"a number with bytes stuck to it", "12" + std::string(4u << 20, '3') + "x", (4u << 20) + 4},
       {"a number with letters stuck to it", "12" + std::string(4u << 20, 'e'), firstPart},
       {"a literal with bytes stuck to it", "true" + std::string(4u << 20, 'x'), firstPart},
@@ -242,6 +266,10 @@ TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
        firstPart + 101},
       {"a small file that ends as an object does, read whole at once",
        value + std::string(100000, ' ') + secondValue, value.size() + 100000 + secondValue.size()},
+      {"a short value, then spaces and a brace, in a small file read whole at once",
+       value + std::string(100000, ' ') + "}", value.size() + 100001},
+      {"a value ending after the first kilobyte, then a brace, in a small file",
+       endingAt(1025) + std::string(100000, ' ') + "}", 1025 + 100001},
       {"a long value, then a second value and more",
        endingAt(3 * firstPart) + secondValue + std::string(4u << 20, ' ') + secondValue,
        4 * firstPart},
@@ -258,6 +286,52 @@ TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
       EXPECT_EQ(read, referenceOf(c.text, code)) << c.name << " code " << code;
       EXPECT_LE(source.given, c.mostRead) << c.name;
     }
+  }
+}
+
+// A source of the bytes of a text that fails, as a device would, where it is
+// asked for more than the size it reported, and says so.
+struct SizedSource {
+  const std::string& text;
+  std::size_t given = 0;
+  bool askedPast = false;
+  std::size_t operator()(char* buffer, std::size_t room, std::exception_ptr& failure) {
+    if (given + room > text.size()) {
+      askedPast = true;
+      failure = std::make_exception_ptr(std::ios_base::failure("asked past the size"));
+      return 0;
+    }
+    const std::size_t got = text.copy(buffer, room, given);
+    given += got;
+    return got;
+  }
+};
+
+// No part of the reading asks for more than the text's size: not a part as
+// large as the bytes before it near the end, nor the rest read whole.
+TEST(TextLookup, AsksForNoByteBeyondTheSize) {
+  const std::size_t firstPart = pcbtrans::kFirstReadBytes;
+  const std::string texts[] = {
+      std::string(300000, '['),
+      "{x" + std::string(300000, ' '),
+      endingAt(300000),
+      endingAt(300000) + " x",
+      endingAt(5 * firstPart) + std::string(3 * firstPart, ' '),
+      endingAt(2 * firstPart + 1) + " x",
+      std::string(firstPart + 1, ' ') + "1",
+      std::string(3 * firstPart, ' ') + "{}" + std::string(300000, '['),
+      endingAt(firstPart + 10),
+  };
+  for (const std::string& text : texts) {
+    SizedSource source{text};
+    const testing_support::Outcome read = testing_support::capture(
+        [&](std::string& english, std::string& chinese) {
+          return pcbtrans::lookupDefectText(std::ref(source), endOf(text), text.size(), 1, english,
+                                            chinese);
+        },
+        "kept", "kept");
+    EXPECT_FALSE(source.askedPast) << text.size() << " bytes";
+    EXPECT_EQ(read, referenceOf(text, 1)) << text.size() << " bytes";
   }
 }
 

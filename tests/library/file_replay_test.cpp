@@ -170,6 +170,56 @@ TEST(FileReplay, BytesAtEveryOffsetNearAReadBoundary) {
   }
 }
 
+// Runs of CR LF pairs (blank lines) at every alignment to the eight-byte
+// words of the translation, between two entries and after the value, with
+// and without a lone CR before them.
+TEST(FileReplay, CrLfPairsAtEveryAlignment) {
+  const std::string head = "{\"3\": {\"cn\": \"短路\", \"en\": \"Short\"},";
+  const std::string tail = "\"4\": {\"cn\": \"开路\", \"en\": \"Open\"}}";
+  ScratchDir dir;
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    for (const std::size_t pairs : {1u, 3u, 4u, 5u, 9u, 20000u}) {
+      std::string run;
+      for (std::size_t pair = 0; pair < pairs; ++pair) run += "\r\n";
+      const std::string before(shift, ' ');
+      for (const std::string& bytes :
+           {head + before + run + tail, head + before + "\r" + run + tail,
+            head + tail + before + run + "x", head + before + run + tail + run}) {
+        const std::string path = dir.write("pairs.json", bytes);
+        for (const std::int32_t code : {3, 4}) {
+          EXPECT_EQ(library(path, code), streamExtraction(path, code))
+              << pairs << " pairs after " << shift << " spaces, code " << code;
+        }
+      }
+    }
+  }
+}
+
+// A lone CR as the last byte of a part of the library's read, the next key's
+// quote right after it, in files that are read in parts (they cannot end a
+// value): on Windows the byte after the CR is read to tell a CR LF pair, and
+// must be left for the next part where it is no LF.
+TEST(FileReplay, LoneCrEndingAReadPart) {
+  const std::string head = "{\"3\": {\"cn\": \"短路\", \"en\": \"";
+  const std::string close = "\"},";
+  const std::string next = "\"4\": {\"cn\": \"开路\", \"en\": \"Open\"}}";
+  ScratchDir dir;
+  for (const std::size_t partEnd : {16384u, 32768u}) {
+    for (std::size_t cr = partEnd - 2; cr <= partEnd + 1; ++cr) {
+      // The CR at offset cr - 1, so that it ends a read of cr bytes.
+      const std::string name(cr - 1 - head.size() - close.size(), 'n');
+      const std::string value = head + name + close + "\r" + next;
+      for (const std::string& after : {std::string(" x"), std::string(300000, ' ') + "x"}) {
+        const std::string path = dir.write("lone-cr.json", value + after);
+        for (const std::int32_t code : {3, 4}) {
+          EXPECT_EQ(library(path, code), streamExtraction(path, code))
+              << "CR at " << cr - 1 << ", " << after.size() << " bytes after, code " << code;
+        }
+      }
+    }
+  }
+}
+
 // The first value ending at, just before and just after the end of a part
 // of the library's read, with content of each kind after it: content that
 // cannot end a value, read in parts, and a second value, after which the

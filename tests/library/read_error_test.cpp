@@ -123,4 +123,38 @@ TEST(ReadError, AnswersWhereStreamExtractionAnswersAndRaisesWhatItRaises) {
   EXPECT_EQ(raised, 10);
 }
 
+// A read error at the byte after the file's last byte (the size that the
+// system reported) is not seen where the library reads the file into memory:
+// it reads the size and asks for nothing after it, and answers as on the file
+// without the failure, where stream extraction, which asks for one more
+// buffer, raises it. A real device reports the end there, not an error.
+// Where the library reads through the stream, it raises what stream
+// extraction raises.
+TEST(ReadError, OneAtTheByteAfterTheFileIsSeenOnlyByAReadingThroughTheStream) {
+  testing_support::ScratchDir dir;
+  const struct {
+    const char* name;
+    std::string text;
+    bool streamRaises;  // stream extraction asks for the byte after the file
+  } cases[] = {
+      {"a root number", "123", true},
+      {"an object that does not end", R"({"1": {"cn": "C", "en": "E"})", true},
+      {"an object that ends", R"({"1": {"cn": "C", "en": "E"}})", false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.write("failing-after.json", c.text);
+    for (const std::int32_t code : {1, 2}) {
+      const Outcome withoutFailure = library(path, code);
+      const DeviceFailure failure(path, static_cast<off_t>(c.text.size()));
+      const Outcome expected = streamExtraction(path, code);
+#ifdef PCBTRANS_FAST_PATH
+      EXPECT_EQ(library(path, code), withoutFailure) << c.name << ", code " << code;
+#else
+      EXPECT_EQ(library(path, code), expected) << c.name << ", code " << code;
+#endif
+      EXPECT_EQ(expected.thrown == testing_support::Thrown::kReadFailure, c.streamRaises) << c.name;
+    }
+  }
+}
+
 }  // namespace
