@@ -13,6 +13,7 @@
 
 #include "defect/defect_keys.h"
 #include "defect/first_value.h"
+#include "defect/last_member.h"
 #include "defect/memory_stream_buffer.h"
 #include "defect/reference_reading.h"
 
@@ -31,19 +32,6 @@ void readEntriesAt(const PaddedBytes& bytes, const DefectKeys& keys,
   std::istream input(&buffer);
   std::vector<DefectEntry> read = readDefectEntries(input, codes);
   for (std::size_t i = 0; i < places.size(); ++i) byKey[places[i]] = std::move(read[i]);
-}
-
-// The last member named name, as a parsed object keeps the later one.
-bool lastMember(simdjson::dom::object object, std::string_view name,
-                simdjson::dom::element& value) {
-  bool found = false;
-  for (const auto field : object) {
-    if (field.key == name) {
-      value = field.value;
-      found = true;
-    }
-  }
-  return found;
 }
 
 // Keeps the last member named name of object in member where it is a string;

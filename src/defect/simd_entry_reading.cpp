@@ -5,24 +5,12 @@
 #include <string_view>
 #include <utility>
 
+#include "defect/last_member.h"
 #include "defect/memory_stream_buffer.h"
 #include "defect/reference_reading.h"
 
 namespace pcbtrans {
 namespace {
-
-// The last member named name, as a parsed object keeps the later one.
-bool lastMember(simdjson::dom::object object, std::string_view name,
-                simdjson::dom::element& value) {
-  bool found = false;
-  for (const auto field : object) {
-    if (field.key == name) {
-      value = field.value;
-      found = true;
-    }
-  }
-  return found;
-}
 
 // Whether the last member named name of object is absent or a string, which
 // the SIMD parse decides; a value of another type raises the JSON library's
