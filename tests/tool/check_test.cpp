@@ -158,6 +158,9 @@ TEST(CheckTrapFile, EscapesAreExactlyWhatCheckNames) {
       {"only spaces", "  ", R"(\u0020\u0020)", {FindingKind::kNameBlank}},
       {"fallback text", "Unkonwn", "Unkonwn", {FindingKind::kNameFallbackText}},
       {"backslash", R"(a\\b)", R"(a\\b)", {}},
+      {"ideographs and ASCII", "短路 Short", "短路 Short", {}},
+      {"space first", " Short", R"(\u0020Short)", {FindingKind::kNameEdgeWhiteSpace}},
+      {"ideograph before a combining mark", R"(短\u0301)", "短\u0301", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

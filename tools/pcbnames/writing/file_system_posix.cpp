@@ -227,6 +227,11 @@ std::error_code readWholeFile(const std::string& path, std::string& bytes, ReadF
     facts->opened = true;
     facts->regular = S_ISREG(status.st_mode);
   }
+  // A regular file's size, known ahead, spares the growth that would hold up
+  // to twice the file while it is read.
+  if (S_ISREG(status.st_mode) && status.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+  }
   return readToEnd(descriptor, bytes);
 }
 
