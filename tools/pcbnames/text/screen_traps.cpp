@@ -82,8 +82,12 @@ void markEdges(std::u32string_view name, std::vector<ScreenTrap>& traps) {
   }
 }
 
+// Every regional indicator lies beyond the Basic Multilingual Plane, where
+// names rarely go, so the common characters skip ICU's lookup.
+constexpr char32_t kFirstSupplementary = 0x10000;
+
 bool isRegionalIndicator(char32_t c) {
-  return c < kIllFormedByte &&
+  return c >= kFirstSupplementary && c < kIllFormedByte &&
          u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_REGIONAL_INDICATOR) != 0;
 }
 
