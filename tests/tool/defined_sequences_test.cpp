@@ -1,7 +1,9 @@
 // Invisible characters inside a sequence that Unicode defines are no trap:
-// emoji sequences well-formed by the grammar of UTS #51 and the joiner
-// contexts of UAX #31 stay silent, an invisible character anywhere else is
-// still named; every emoji sequence of Unicode's own test files is defined.
+// emoji sequences well-formed by the grammar of UTS #51, variation sequences
+// (standardized, ideographic, Mongolian) and joiners where a script gives
+// them a role stay silent, an invisible character anywhere else is still
+// named; every emoji sequence of Unicode's own test files and every pair of
+// StandardizedVariants.txt is defined.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +124,35 @@ std::vector<SequenceCase> sequenceCases() {
       {"JoinerWithoutVirama", U"\u0930\u200D\u092F", 1, false},
       {"JoinerBeforeDependentVowel", U"\u0930\u094D\u200D\u093F", 2, false},
       {"JoinerAfterSpacingMarkThenVirama", U"\u0915\u093E\u094D\u200D", 3, false},
+      // Post-base form: ZWJ after a letter, before its virama and a letter.
+      {"BengaliYaPhalaAfterRa", U"\u09B0\u200D\u09CD\u09AF", 1, true},
+      {"JoinerBeforeViramaWithoutLetterAfter", U"\u09B0\u200D\u09CD", 1, false},
+      {"JoinerBeforeViramaAtTheStart", U"\u200D\u09CD\u09AF", 0, false},
+      // Cursive joining: ZWJ next to a letter that joins towards it asks for
+      // its joining form; beside letters that join nothing it does nothing.
+      {"UrduAbbreviationAfterHehGoal", U"\u06C1\u200D", 1, true},
+      {"JoinerBeforeDualJoiningBeh", U"\u200D\u0628", 0, true},
+      {"JoinerAfterBehWithMark", U"\u0628\u064E\u200D \u0627", 2, true},
+      {"JoinerAfterRightJoiningAlef", U"\u0627\u200D \u0627", 1, false},
+      {"JoinerBeforeHamza", U"x\u200D\u0621", 1, false},
+      // Variation sequences: a selector right after the base that Unicode's
+      // data give it.
+      {"MathematicalIntersectionWithSerifs", U"\u2229\uFE00", 1, true},
+      {"MyanmarDottedKa", U"\u1000\uFE00", 1, true},
+      {"CjkCompatibilityVariant", U"\u5177\uFE00", 1, true},
+      {"DigitZeroShortDiagonalStroke", U"0\uFE00", 1, true},
+      {"SelectorOfNoSequenceOfIntersection", U"\u2229\uFE01", 1, false},
+      {"SelectorOfNoSequenceOfDigitOne", U"1\uFE00", 1, false},
+      {"StandardizedSelectorNotRightAfterItsBase", U"\u2229x\uFE00", 2, false},
+      {"IdeographicVariationSequence", U"\u845B\U000E0100", 1, true},
+      {"IdeographicSelectorAfterLastOfItsRange", U"\u8FBB\U000E01EF", 1, true},
+      {"IdeographicSelectorAfterLatinLetter", U"a\U000E0100", 1, false},
+      {"IdeographicSelectorAfterKatakana", U"\u30A2\U000E0100", 1, false},
+      {"IdeographicSelectorAtTheStart", U"\U000E0100\u845B", 0, false},
+      {"MongolianSecondFormOfA", U"\u1820\u180B", 1, true},
+      {"MongolianFourthVariationSelector", U"\u182D\u180F", 1, true},
+      {"MongolianSelectorAfterLatinLetter", U"a\u180B", 1, false},
+      {"MongolianSelectorAfterMongolianDigit", U"\u1811\u180B", 1, false},
       // Other invisible characters belong to no sequence.
       {"ZeroWidthSpace", U"\U0001F468\u200B\U0001F469", 1, false},
       {"SoftHyphen", U"\u0645\u00AD\u0628", 1, false},
@@ -199,6 +230,14 @@ TEST(DefinedSequenceCheck, FalseAlarmsStaySilentAndTrapsAreNamed) {
       {"keycap", "1\uFE0F\u20E3", false},
       {"Persian", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645", false},
       {"Marathi eyelash-ra", "\u0930\u094D\u200D", false},
+      {"Bengali ya-phala after ra", "\u09B0\u200D\u09CD\u09AF\u09BE\u09AC", false},
+      {"Urdu abbreviation", "\u06C1\u200D", false},
+      {"ideographic variation sequence", "\u845B\U000E0100\u98FE", false},
+      {"Mongolian free variation selector", "\u1828\u180B\u1820", false},
+      {"mathematical variant", "A \u2229\uFE00 B", false},
+      {"Myanmar variant", "\u1000\uFE00", false},
+      {"selector after a symbol without that sequence", "A \u2229\uFE01 B", true},
+      {"ideographic selector after a Latin letter", "Pad\U000E0100", true},
       {"joiner in Latin", "Sho\u200Drt", true},
       {"non-joiner in Latin", "a\u200Cb", true},
       {"selector after a letter", "Offset\uFE0F", true},
@@ -346,6 +385,35 @@ TEST(EmojiData, EveryZwjSequenceIsDefined) {
   readEmojiData("emoji-zwj-sequences.txt", {"RGI_Emoji_ZWJ_Sequence"}, sequences);
   if (IsSkipped() || HasFatalFailure()) return;
   expectEveryInvisibleDefined(sequences);
+}
+
+// Every pair of the installed StandardizedVariants.txt, the file that the
+// build embeds: its selector is defined after its base and silent in check,
+// and a trap after a Latin letter.
+TEST(StandardizedVariants, EverySequenceOfTheFileIsDefined) {
+  const std::string path = std::string(PCBNAMES_UNICODE_DATA_DIR) + "/StandardizedVariants.txt";
+  std::ifstream file(path);
+  if (!file) {
+    if (std::getenv("PCBTRANS_REQUIRE_CORPUS") != nullptr) ADD_FAILURE() << "no " << path;
+    GTEST_SKIP() << path << " not found: install Debian's unicode-data";
+  }
+  std::size_t pairs = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream points(line.substr(0, line.find(';')));
+    std::string base;
+    std::string selector;
+    points >> base >> selector;
+    const std::u32string sequence = {static_cast<char32_t>(std::stoul(base, nullptr, 16)),
+                                     static_cast<char32_t>(std::stoul(selector, nullptr, 16))};
+    ++pairs;
+    EXPECT_TRUE(isPartOfDefinedSequence(sequence, 1)) << hex(sequence);
+    // A base that is a vowel sign (Myanmar's U+1031) stands after its letter.
+    const std::u32string name = pcbnames::isMark(sequence[0]) ? U"\u1000" + sequence : sequence;
+    EXPECT_EQ(pcbnames::screenTrapIn(utf8(name)), pcbnames::ScreenTrap::kNone) << hex(name);
+    EXPECT_FALSE(isPartOfDefinedSequence(U"a" + sequence.substr(1), 1)) << hex(sequence);
+  }
+  EXPECT_GT(pairs, 0u);
 }
 
 }  // namespace

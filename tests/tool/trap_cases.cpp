@@ -241,6 +241,11 @@ std::vector<TrapCase> trapCases() {
        withLine(R"("2": {"cn": "开路", "en": "\u0301Open"})"),
        {{kWarning, Kind::kNameLoneCombiningMark, 3, 31,
          "holds a combining mark with nothing to combine with, \"\\u0301Open\""}}},
+      {"LoneRegionalIndicatorAfterAFlag",
+       withLine(R"("2": {"cn": "开路", "en": "Open \ud83c\udde8\ud83c\uddf3\ud83c\uddfa"})"),
+       {{kWarning, Kind::kNameLoneRegionalIndicator, 3, 31,
+         "holds a regional indicator without its pair, "
+         "\"Open \U0001F1E8\U0001F1F3\\uD83C\\uDDFA\"; screens show it as a boxed letter"}}},
       // Each kind of trap of a name is named once, in one order.
       {"SeveralTrapsInOneName",
        withLine(R"("2": {"cn": "开路", "en": " Sho\u200brt\u200b\u0301 "})"),

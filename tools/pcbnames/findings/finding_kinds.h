@@ -47,6 +47,7 @@ enum class FindingKind {
   kNameLineSeparator,
   kNameInvisibleCharacter,
   kNameLoneCombiningMark,
+  kNameLoneRegionalIndicator,
   kNameEdgeWhiteSpace,
   kNameNotNfc,
   kNameFallbackText,
@@ -126,6 +127,10 @@ inline constexpr FindingKindInfo kFindingKinds[] = {
     {FindingKind::kNameLoneCombiningMark, Severity::kWarning, "name-lone-combining-mark",
      "a name with a combining mark at its start or after an invisible character, which screens "
      "put on whatever stands before it"},
+    {FindingKind::kNameLoneRegionalIndicator, Severity::kWarning, "name-lone-regional-indicator",
+     "a name with a regional indicator that pairs with no other into a flag (one alone, or the "
+     "last of an odd run), which screens show as a boxed letter or pair with a neighbour into "
+     "another flag"},
     {FindingKind::kNameEdgeWhiteSpace, Severity::kWarning, "name-edge-white-space",
      "a name that starts or ends with white space of any kind (a space, a no-break or "
      "ideographic space, a braille blank), which screens hide and every comparison sees"},

@@ -82,6 +82,32 @@ void markEdges(std::u32string_view name, std::vector<ScreenTrap>& traps) {
   }
 }
 
+// Every regional indicator lies beyond the Basic Multilingual Plane, where
+// names rarely go, so the common characters skip ICU's lookup.
+constexpr char32_t kFirstSupplementary = 0x10000;
+
+bool isRegionalIndicator(char32_t c) {
+  return c >= kFirstSupplementary && c < kIllFormedByte &&
+         u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_REGIONAL_INDICATOR) != 0;
+}
+
+// Marks the regional indicator that a run of them leaves without a pair:
+// screens pair them from the run's start, as grapheme clusters do, so only
+// a run of odd length has one, its last.
+void markLoneRegionalIndicators(std::u32string_view name, std::vector<ScreenTrap>& traps) {
+  std::size_t run = 0;
+  for (std::size_t at = 0; at <= name.size(); ++at) {
+    if (at < name.size() && isRegionalIndicator(name[at])) {
+      ++run;
+      continue;
+    }
+    if (run % 2 == 1 && traps[at - 1] == ScreenTrap::kNone) {
+      traps[at - 1] = ScreenTrap::kLoneRegionalIndicator;
+    }
+    run = 0;
+  }
+}
+
 // The text without what looksAlikeOnScreen disregards.
 std::u32string onScreen(std::string_view text) {
   const std::u32string points = codePointsOf(normalizedNfc(text));
@@ -157,6 +183,7 @@ std::vector<ScreenTrap> screenTrapsOf(std::u32string_view name) {
     return traps;
   }
   markEdges(name, traps);
+  markLoneRegionalIndicators(name, traps);
   markNotNormalized(name, traps);
   return traps;
 }

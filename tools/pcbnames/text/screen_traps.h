@@ -22,10 +22,11 @@ enum class ScreenTrap {
   kBidirectional,  // embeddings, overrides, isolates and marks: reorder text
   kInvisible,      // other default-ignorable characters: zero-width, soft hyphen
   // The traps that only a character's place in a name makes:
-  kLoneMark,        // a combining mark at the start or after a trap: it lands on what stands before
-  kEdgeWhiteSpace,  // white space of any kind, or a braille blank, at the start or the end
-  kBlank,           // a character of a name that shows nothing at all
-  kNotNormalized,   // a character that normalization form C changes
+  kLoneMark,  // a combining mark at the start or after a trap: it lands on what stands before
+  kLoneRegionalIndicator,  // a regional indicator without the other of its flag's pair
+  kEdgeWhiteSpace,         // white space of any kind, or a braille blank, at the start or the end
+  kBlank,                  // a character of a name that shows nothing at all
+  kNotNormalized,          // a character that normalization form C changes
 };
 
 // The trap of a character wherever it stands: kNone to kInvisible.
@@ -41,6 +42,9 @@ ScreenTrap screenTrapOf(char32_t codePoint);
 // - otherwise white space and braille blanks before the first character that
 //   shows and after the last, kEdgeWhiteSpace; a combining mark with only
 //   such characters or traps before it, or right after a trap, kLoneMark;
+// - a regional indicator that pairs with no other: screens read a run of
+//   them two by two into flags, from its start, so the one of a run of one
+//   and the last of any run of odd length, kLoneRegionalIndicator;
 // - in a name that normalization form C changes, the characters beyond ASCII
 //   of the part it changes, kNotNormalized.
 std::vector<ScreenTrap> screenTrapsOf(std::u32string_view name);

@@ -1,6 +1,9 @@
 #include "defined_sequences.h"
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
+
+#include "standardized_variants.h"
 
 namespace pcbnames::unicode {
 namespace {
@@ -12,6 +15,8 @@ constexpr char32_t kEmojiPresentationSelector = 0xFE0F;
 constexpr char32_t kFirstTagSpec = 0xE0020;
 constexpr char32_t kLastTagSpec = 0xE007E;
 constexpr char32_t kCancelTag = 0xE007F;
+constexpr char32_t kFirstIdeographicSelector = 0xE0100;
+constexpr char32_t kLastIdeographicSelector = 0xE01EF;
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 constexpr int kViramaClass = 9;
 
@@ -59,6 +64,30 @@ UJoiningType joiningTypeOf(char32_t c) {
 bool isDependentVowel(char32_t c) {
   return isCodePoint(c) &&
          u_getIntPropertyValue(asIcu(c), UCHAR_INDIC_SYLLABIC_CATEGORY) == U_INSC_VOWEL_DEPENDENT;
+}
+
+bool isVariationSelector(char32_t c) {
+  return isCodePoint(c) && u_hasBinaryProperty(asIcu(c), UCHAR_VARIATION_SELECTOR) != 0;
+}
+
+bool isIdeographicSelector(char32_t c) {
+  return c >= kFirstIdeographicSelector && c <= kLastIdeographicSelector;
+}
+
+bool isUnifiedIdeograph(char32_t c) {
+  return isCodePoint(c) && u_hasBinaryProperty(asIcu(c), UCHAR_UNIFIED_IDEOGRAPH) != 0;
+}
+
+// A letter that Mongolian script writes (Script_Extensions holds Mongolian:
+// Mongolian itself, Todo, Manchu, Sibe, Ali Gali).
+bool isMongolianLetter(char32_t c) {
+  return isLetter(c) && uscript_hasScript(asIcu(c), USCRIPT_MONGOLIAN) != 0;
+}
+
+// Whether c is one of Mongolian's free variation selectors: the variation
+// selectors that Mongolian script writes.
+bool isMongolianSelector(char32_t c) {
+  return isVariationSelector(c) && uscript_hasScript(asIcu(c), USCRIPT_MONGOLIAN) != 0;
 }
 
 bool isTagSpec(char32_t c) {
@@ -150,18 +179,55 @@ bool formsConjunct(std::u32string_view text, std::size_t at) {
   return (at + 1 == text.size() || !isDependentVowel(text[at + 1])) && followsVirama(text, at);
 }
 
+// /$L $M* ZWJ $V $M₁* $L/, the joiner at at before a virama asking for the
+// following consonant's post-base form (the Bengali ya-phala after ra).
+bool formsPostBaseConsonant(std::u32string_view text, std::size_t at) {
+  std::size_t after = at + 1;
+  if (after == text.size() || !isVirama(text[after])) return false;
+  ++after;
+  while (after < text.size() && isCombiningNonspacingMark(text[after])) ++after;
+  return after < text.size() && isLetter(text[after]) && letterWithMarksEndsBefore(text, at);
+}
+
+// /$LJ $T* ZWJ/ or /ZWJ $T* $RJ/: the joiner at at joins a cursive letter
+// to it, and so asks for the letter's joining form where nothing else would
+// (an abbreviation in Urdu, a letter shown as it is inside a word).
+bool causesCursiveJoining(std::u32string_view text, std::size_t at) {
+  std::size_t before = at;
+  while (before > 0 && isTransparent(text[before - 1])) --before;
+  std::size_t after = at + 1;
+  while (after < text.size() && isTransparent(text[after])) ++after;
+  return (before > 0 && joinsOnItsLeft(text[before - 1])) ||
+         (after < text.size() && joinsOnItsRight(text[after]));
+}
+
+// A variation selector right after the character whose form it chooses: an
+// emoji or text presentation sequence, a standardized variation sequence, an
+// ideographic variation sequence (any of U+E0100..U+E01EF after a unified
+// ideograph, as the Ideographic Variation Database registers them by the
+// hundred), or a free variation selector after a Mongolian letter.
+bool choosesVariant(std::u32string_view text, std::size_t at) {
+  if (at == 0) return false;
+  const char32_t base = text[at - 1];
+  const char32_t selector = text[at];
+  if (selector == kTextPresentationSelector || selector == kEmojiPresentationSelector) {
+    if (isEmoji(base)) return true;
+  }
+  if (isIdeographicSelector(selector) && isUnifiedIdeograph(base)) return true;
+  if (isMongolianSelector(selector) && isMongolianLetter(base)) return true;
+  return isStandardizedVariant(base, selector);
+}
+
 bool isDefinedAt(std::u32string_view text, std::size_t at) {
   switch (text[at]) {
-    case kTextPresentationSelector:
-    case kEmojiPresentationSelector:
-      return at > 0 && isEmoji(text[at - 1]);
     case kZeroWidthJoiner:
       return (emojiElementEndsBefore(text, at) && emojiElementStartsAt(text, at + 1)) ||
-             formsConjunct(text, at);
+             formsConjunct(text, at) || formsPostBaseConsonant(text, at) ||
+             causesCursiveJoining(text, at);
     case kZeroWidthNonJoiner:
       return breaksCursiveJoining(text, at) || splitsConjunct(text, at);
     default:
-      return false;
+      return isVariationSelector(text[at]) && choosesVariant(text, at);
   }
 }
 
