@@ -120,6 +120,11 @@ std::vector<RepairCase> repairCases() {
         {space, kFixed, 1, 24},
         {space, kFixed, 1, 38},
         {space, kFixed, 1, 52}}},
+      {"UnicodeWhiteSpaceAround",
+       "{\"\xC2\xA0"
+       "3\": \"a\", \"4\\u3000\": \"b\", \"\\u20285\\u00a0\": \"c\"}",
+       R"({"3": "a", "4": "b", "5": "c"})",
+       {{space, kFixed, 1, 2}, {space, kFixed, 1, 14}, {space, kFixed, 1, 30}}},
       {"NegativeZeroAndZeros",
        R"({"-0": 1, "+7": 2, "-007": 3, "0010": 4})",
        R"({"0": 1, "7": 2, "-7": 3, "10": 4})",
@@ -144,10 +149,6 @@ std::vector<RepairCase> repairCases() {
        R"({"03": {"cn": "a"}, "+3": {"cn": "b"}})",
        "",
        {{zeros, kLeft, 1, 2}, {plus, kLeft, 1, 21}}},
-      {"ARepeatedKeyWouldBecomeOne",
-       R"({"03": 1, "03": 2})",
-       "",
-       {{zeros, kLeft, 1, 2}, {zeros, kLeft, 1, 11}}},
       {"NoNumberWithinTheKey",
        R"({"1 2": 1, "+": 2, " ": 3, "+-3": 4})",
        "",
@@ -156,6 +157,17 @@ std::vector<RepairCase> repairCases() {
        R"({"03": {"cn": 7, "en": "x"}, "04": {"cn": "y", "en": [1]}})",
        "",
        {{zeros, kLeft, 1, 2}, {zeros, kLeft, 1, 30}}},
+
+      // A key that never matches and repeats: the later entry replaces the
+      // earlier one, as for the key of a code, and then takes its code.
+      {"RepeatedKeyWithoutCode",
+       R"({"03": 1, "03": 2})",
+       R"({"3": 2})",
+       {{repeatedKey, kFixed, 1, 2}, {zeros, kFixed, 1, 11}}},
+      {"RepeatedKeyThatMeansNoCode",
+       R"({"x": 1, "1": 0, "x": 2, "\u0078": 3})",
+       R"({"1": 0, "\u0078": 3})",
+       {{repeatedKey, kFixed, 1, 2}, {repeatedKey, kFixed, 1, 18}}},
 
       // Shadowed repeats: the earlier member goes with its comma and the
       // white space after it.

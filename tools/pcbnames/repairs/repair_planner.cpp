@@ -78,7 +78,17 @@ class Planner {
       }
       const auto code = codeOfKey(member.name);
       if (!code) {
-        planKey(std::move(member));
+        if (namesSchema(member)) return;
+        const auto later = lastOfKeysWithoutCode_.find(member.name);
+        if (later->second.offset == member.offset) {
+          planKey(std::move(member));
+          return;
+        }
+        removing = member.offset;
+        repairs_.push_back(
+            repairAt(FindingKind::kKeyRepeated, true, member.at, std::nullopt, member.name,
+                     "removed the entry of key " + quoted(member.name) + " that the later one at " +
+                         placeOf(later->second.at) + " replaces"));
         return;
       }
       const EntryPlace& last = analysis_.entries.at(*code);
@@ -97,15 +107,19 @@ class Planner {
   std::vector<Finding> repairs_;
 
  private:
-  // How many keys that never match would become the key of each code.
+  // Where the last of each key that never matches stands, and how many of
+  // those last ones would become the key of each code: the earlier repeats
+  // of a key go, as the repeats of a code's key do.
   void countKeysToBe() {
     analysis_.forEachMember([this](Member&& member) {
-      if (codeOfKey(member.name) || !isRepairableKeyKind(whyKeyNeverMatches(member.name).kind)) {
-        return;
-      }
-      const KeyRepair repair = repairOfKey(member.name);
-      if (repair.outcome == KeyRepair::Outcome::kCode) ++keysToBe_[repair.code];
+      if (codeOfKey(member.name) || namesSchema(member)) return;
+      lastOfKeysWithoutCode_.insert_or_assign(member.name, Place{member.offset, member.at});
     });
+    for (const auto& [key, last] : lastOfKeysWithoutCode_) {
+      if (!isRepairableKeyKind(whyKeyNeverMatches(key).kind)) continue;
+      const KeyRepair repair = repairOfKey(key);
+      if (repair.outcome == KeyRepair::Outcome::kCode) ++keysToBe_[repair.code];
+    }
   }
 
   // A key that never matches becomes the key of the code it means, where it
@@ -208,7 +222,13 @@ class Planner {
     }
   }
 
+  struct Place {
+    std::size_t offset;
+    Position at;
+  };
+
   const Analysis& analysis_;
+  std::map<std::string, Place> lastOfKeysWithoutCode_;
   std::map<std::int32_t, std::size_t> keysToBe_;
 };
 
