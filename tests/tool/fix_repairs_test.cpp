@@ -386,6 +386,18 @@ TEST(RepairTraps, EveryRepairOfEveryTrapHolds) {
   }
 }
 
+// A repair made or left names its member as check does: the key, also
+// where the key is left because its entry would make the lookup throw.
+TEST(RepairMembers, EveryKeyRepairNamesItsKey) {
+  const pcbnames::RepairPlan plan = pcbnames::planRepairs(
+      R"({"03": {"cn": 7, "en": "x"}, "04": {"cn": "y", "en": [1]}, "+5": 1, "06": 2, "+6": 3})",
+      std::nullopt);
+  std::vector<std::string> members;
+  for (const pcbnames::Finding& repair : plan.repairs)
+    members.push_back(repair.member.value_or(""));
+  EXPECT_EQ(members, (std::vector<std::string>{"03", "04", "+5", "06", "+6"}));
+}
+
 // The reading again after the repairs is what stops a repair that would not
 // hold: a UTF-16 file, certain by its mark, whose text is three NULs and a
 // brace, which check then takes for UTF-32 without a mark.

@@ -130,9 +130,12 @@ class Planner {
     if (!isRepairableKeyKind(kind)) return;
     const KeyRepair repair = repairOfKey(member.name);
     const std::string shown = "key " + quoted(member.name);
+    // The key and its place, kept apart from the member, which the entry
+    // below takes over.
+    const std::string name = member.name;
+    const Position at = member.at;
     const auto leave = [&](const std::string& why) {
-      repairs_.push_back(
-          repairAt(kind, false, member.at, std::nullopt, member.name, shown + ": " + why));
+      repairs_.push_back(repairAt(kind, false, at, std::nullopt, name, shown + ": " + why));
     };
     if (repair.outcome == KeyRepair::Outcome::kNoNumber) {
       leave("it is no number even without white space around it and a sign");
@@ -153,8 +156,8 @@ class Planner {
       return;
     }
     const Entry entry(std::move(member));
-    if (const char* name = nameNotAString(entry)) {
-      leave("its \"" + std::string(name) + "\" is no string, so that the lookup of " + code +
+    if (const char* notString = nameNotAString(entry)) {
+      leave("its \"" + std::string(notString) + "\" is no string, so that the lookup of " + code +
             " would throw");
       return;
     }
