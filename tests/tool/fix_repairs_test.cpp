@@ -4,6 +4,7 @@
 // was repaired.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -396,6 +397,26 @@ TEST(RepairMembers, EveryKeyRepairNamesItsKey) {
   for (const pcbnames::Finding& repair : plan.repairs)
     members.push_back(repair.member.value_or(""));
   EXPECT_EQ(members, (std::vector<std::string>{"03", "04", "+5", "06", "+6"}));
+}
+
+// fix spells a key or a member name in its messages as check does, every
+// character beyond printable ASCII escaped: "en " and "ｃｎ" are the same
+// text in both.
+TEST(RepairMembers, KeysAndMembersAreSpelledAsCheckSpellsThem) {
+  const std::string file =
+      "{\"2\": {\"ｃｎ\": \"a\"}, \"3\": {\"en \": \"b\"}, \"\xC2\xA0"
+      "4\": 1}";
+  const pcbnames::RepairPlan plan = pcbnames::planRepairs(file, std::nullopt);
+  const std::vector<pcbnames::Finding> found = pcbnames::findingsOf(plan.before);
+  const std::string spellings[] = {R"("\uFF43\uFF4E")", R"("en ")", R"("\u00A04")"};
+  for (const std::string& spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    const auto spells = [&spelling](const pcbnames::Finding& f) {
+      return f.message.find(spelling) != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(plan.repairs.begin(), plan.repairs.end(), spells), 1);
+    EXPECT_EQ(std::count_if(found.begin(), found.end(), spells), 1);
+  }
 }
 
 // The reading again after the repairs is what stops a repair that would not

@@ -87,8 +87,8 @@ class Planner {
         removing = member.offset;
         repairs_.push_back(
             repairAt(FindingKind::kKeyRepeated, true, member.at, std::nullopt, member.name,
-                     "removed the entry of key " + quoted(member.name) + " that the later one at " +
-                         placeOf(later->second.at) + " replaces"));
+                     "removed the entry of key " + quotedIdentifier(member.name) +
+                         " that the later one at " + placeOf(later->second.at) + " replaces"));
         return;
       }
       const EntryPlace& last = analysis_.entries.at(*code);
@@ -129,7 +129,7 @@ class Planner {
     const FindingKind kind = whyKeyNeverMatches(member.name).kind;
     if (!isRepairableKeyKind(kind)) return;
     const KeyRepair repair = repairOfKey(member.name);
-    const std::string shown = "key " + quoted(member.name);
+    const std::string shown = "key " + quotedIdentifier(member.name);
     // The key and its place, kept apart from the member, which the entry
     // below takes over.
     const std::string name = member.name;
@@ -180,8 +180,8 @@ class Planner {
       const Member* later = earlier->name == "cn" ? entry.chinese : entry.english;
       repairs_.push_back(
           repairAt(FindingKind::kNameRepeated, true, earlier->at, code, earlier->name,
-                   "removed the replaced " + quoted(earlier->name) + " of " + codeName(code) +
-                       "; the later one at " + placeOf(later->at) + " counts"));
+                   "removed the replaced " + quotedIdentifier(earlier->name) + " of " +
+                       codeName(code) + "; the later one at " + placeOf(later->at) + " counts"));
     }
     planLookAlikes(code, entry, "cn", entry.chinese);
     planLookAlikes(code, entry, "en", entry.english);
@@ -197,9 +197,10 @@ class Planner {
       if (member.name != name && meantName(member.name) == name) alikes.push_back(&member);
     }
     for (const Member* alike : alikes) {
-      const std::string shown =
-          "member " + quoted(alike->name) + " of " + codeName(code) + " -> " + quoted(name);
-      const std::string staying = "member " + quoted(alike->name) + " of " + codeName(code) + ": ";
+      const std::string shown = "member " + quotedIdentifier(alike->name) + " of " +
+                                codeName(code) + " -> " + quoted(name);
+      const std::string staying =
+          "member " + quotedIdentifier(alike->name) + " of " + codeName(code) + ": ";
       const auto leave = [&](FindingKind kind, const std::string& why) {
         repairs_.push_back(repairAt(kind, false, alike->at, code, alike->name, staying + why));
       };
