@@ -264,6 +264,17 @@ std::vector<Finding> unheldRepairs(const Analysis& after, const std::vector<Find
   return unheld;
 }
 
+// The errors and warnings that check finds in a file that parses, of kinds
+// that fix does not repair.
+std::size_t unrepairedIn(const Analysis& analysis) {
+  if (analysis.failure) return 0;
+  std::size_t count = 0;
+  checkConfig(analysis, [&count](const Finding& finding) {
+    if (!isFixKind(finding.kind) && finding.severity() != Severity::kNote) ++count;
+  });
+  return count;
+}
+
 }  // namespace
 
 std::size_t RepairPlan::fixedCount() const {
@@ -315,11 +326,15 @@ RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding
         if (a.placed != b.placed) return !a.placed;
         return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
       });
-  if (edits.empty() && !converted) return plan;
+  if (edits.empty() && !converted) {
+    plan.unrepaired = unrepairedIn(analysis);
+    return plan;
+  }
   plan.changed = true;
   plan.repaired = applyEdits(text, std::move(edits));
   plan.after = analyse(plan.repaired);
   plan.unheld = unheldRepairs(plan.after, plan.repairs);
+  plan.unrepaired = unrepairedIn(plan.after);
   return plan;
 }
 
