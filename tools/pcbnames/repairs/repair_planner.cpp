@@ -236,19 +236,43 @@ class Planner {
   std::map<std::int32_t, std::size_t> keysToBe_;
 };
 
-// What check finds in the repaired file of the kinds that fix repairs,
-// where it is not exactly what was left: as many findings of each kind as
-// were left, and no more.
-std::vector<Finding> unheldRepairs(const Analysis& after, const std::vector<Finding>& repairs) {
+// Whether check's finding is an error or a warning of a kind that fix does
+// not repair.
+bool isUnrepaired(const Finding& finding) {
+  return !isFixKind(finding.kind) && finding.severity() != Severity::kNote;
+}
+
+// How many of check's findings in a file that parses are unrepaired ones.
+std::size_t unrepairedIn(const Analysis& analysis) {
+  if (analysis.failure) return 0;
+  std::size_t count = 0;
+  checkConfig(analysis, [&count](const Finding& finding) {
+    if (isUnrepaired(finding)) ++count;
+  });
+  return count;
+}
+
+// What check finds in the repaired file, from one pass over it: of the
+// kinds that fix repairs, where it is not exactly what was left (as many
+// findings of each kind as were left, and no more), and how many findings
+// are unrepaired ones.
+struct RepairedCheck {
+  std::vector<Finding> unheld;
+  std::size_t unrepaired = 0;
+};
+
+RepairedCheck checkRepaired(const Analysis& after, const std::vector<Finding>& repairs) {
   std::map<FindingKind, std::size_t> left;
   for (const Finding& repair : repairs) {
     if (!repair.fixed()) ++left[repair.kind];
   }
+  RepairedCheck checked;
   std::map<FindingKind, std::vector<Finding>> found;
-  checkConfig(after, [&found](const Finding& finding) {
+  checkConfig(after, [&found, &checked](const Finding& finding) {
     if (isFixKind(finding.kind)) found[finding.kind].push_back(finding);
+    if (isUnrepaired(finding)) ++checked.unrepaired;
   });
-  std::vector<Finding> unheld;
+  if (after.failure) checked.unrepaired = 0;
   for (const FindingKind kind : kFixKinds) {
     const std::vector<Finding>& findings = found[kind];
     if (findings.size() == left[kind]) continue;
@@ -257,22 +281,11 @@ std::vector<Finding> unheldRepairs(const Analysis& after, const std::vector<Find
       vanished.kind = kind;
       vanished.placed = false;
       vanished.message = "what was left as it was is no longer found";
-      unheld.push_back(std::move(vanished));
+      checked.unheld.push_back(std::move(vanished));
     }
-    unheld.insert(unheld.end(), findings.begin(), findings.end());
+    checked.unheld.insert(checked.unheld.end(), findings.begin(), findings.end());
   }
-  return unheld;
-}
-
-// The errors and warnings that check finds in a file that parses, of kinds
-// that fix does not repair.
-std::size_t unrepairedIn(const Analysis& analysis) {
-  if (analysis.failure) return 0;
-  std::size_t count = 0;
-  checkConfig(analysis, [&count](const Finding& finding) {
-    if (!isFixKind(finding.kind) && finding.severity() != Severity::kNote) ++count;
-  });
-  return count;
+  return checked;
 }
 
 }  // namespace
@@ -327,14 +340,16 @@ RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding
         return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
       });
   if (edits.empty() && !converted) {
-    plan.unrepaired = unrepairedIn(analysis);
+    // A file with nothing to repair is not checked again: fix says only so.
+    if (!plan.repairs.empty()) plan.unrepaired = unrepairedIn(analysis);
     return plan;
   }
   plan.changed = true;
   plan.repaired = applyEdits(text, std::move(edits));
   plan.after = analyse(plan.repaired);
-  plan.unheld = unheldRepairs(plan.after, plan.repairs);
-  plan.unrepaired = unrepairedIn(plan.after);
+  RepairedCheck checked = checkRepaired(plan.after, plan.repairs);
+  plan.unheld = std::move(checked.unheld);
+  plan.unrepaired = checked.unrepaired;
   return plan;
 }
 
