@@ -232,6 +232,14 @@ TEST_F(PcbnamesCommandTest, UsageErrorsAreInTheToolsOwnWords) {
       {"check", "check: missing CONFIG", "pcbnames check [--json] [--strict] [--] CONFIG..."},
       {"check --json=x f.json", "check: --json takes no value",
        "pcbnames check [--json] [--strict] [--] CONFIG..."},
+      // Not even a truth value, which CLI11 would take.
+      {"check --json=no f.json", "check: --json takes no value",
+       "pcbnames check [--json] [--strict] [--] CONFIG..."},
+      {"list --json=true f.json", "list: --json takes no value",
+       "pcbnames list [--json] [--] CONFIG..."},
+      {"fix --in-place=false f.json", "fix: --in-place takes no value",
+       "pcbnames fix [--backup SUFFIX] [--dry-run] [--from-encoding NAME] [--in-place] [--json] "
+       "[--output OUT] [--] CONFIG"},
       {"list --bogus f.json",
        "list: unknown option \"--bogus\"; a file name or code that starts with - goes after --",
        "pcbnames list [--json] [--] CONFIG..."},
@@ -885,12 +893,25 @@ TEST_F(PcbnamesCommandTest, ListShowsWhatLookupsAnswerInNumericOrder) {
   EXPECT_EQ(runPcbnames("list " + write("[1, 2")).exitCode, 2);
 }
 
+// Help's usage line names the tool as usage errors do, not by the path it
+// was run as, and each operand by its name.
 TEST_F(PcbnamesCommandTest, HelpAndVersion) {
-  for (const char* command :
-       {"--help", "status --help", "defect --help", "check --help", "list --help", "diff --help"}) {
-    const CommandRun run = runPcbnames(command);
-    EXPECT_EQ(run.exitCode, 0) << command;
-    EXPECT_NE(run.output.find("Usage"), std::string::npos) << command;
+  const struct {
+    const char* command;
+    const char* usage;
+  } helps[] = {
+      {"--help", "Usage: pcbnames [OPTIONS] SUBCOMMAND\n"},
+      {"status --help", "Usage: pcbnames status [OPTIONS] CODE...\n"},
+      {"defect --help", "Usage: pcbnames defect [OPTIONS] CONFIG CODE...\n"},
+      {"check --help", "Usage: pcbnames check [OPTIONS] CONFIG...\n"},
+      {"list --help", "Usage: pcbnames list [OPTIONS] CONFIG...\n"},
+      {"diff --help", "Usage: pcbnames diff [OPTIONS] OLD NEW\n"},
+      {"fix --help", "Usage: pcbnames fix [OPTIONS] CONFIG\n"},
+  };
+  for (const auto& help : helps) {
+    const CommandRun run = runPcbnames(help.command);
+    EXPECT_EQ(run.exitCode, 0) << help.command;
+    EXPECT_NE(run.output.find(help.usage), std::string::npos) << help.command << ": " << run.output;
   }
   const CommandRun version = runPcbnames("--version");
   EXPECT_EQ(version.exitCode, 0);

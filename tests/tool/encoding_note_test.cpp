@@ -74,6 +74,10 @@ TEST(EncodingNote, CesuEightIsUtf8ButForItsSurrogates) {
                 kRetype);
   // A lone surrogate is three stray bytes, as any other.
   EXPECT_EQ(noteOf("{\"1\": {\"cn\": \"\xED\xA1\x82\", \"en\": \"Short\"}}"), kNotUtf8);
+  // Among enough well-formed characters, its three bytes are named: UTF-8
+  // has no encoded surrogates, so ED A0 80 is no character.
+  EXPECT_EQ(noteOf("{\"1\": {\"cn\": \"" + repeated("短", 6) + "\xED\xA0\x80\"}}"),
+            "the file is UTF-8 but for bytes 0xED at 1:33, 0xA0 at 1:34, 0x80 at 1:35" + kRetype);
 }
 
 // The part of a file that the note reads ends where it ends, maybe within a

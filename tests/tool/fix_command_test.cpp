@@ -113,14 +113,17 @@ TEST_F(FixCommandTest, WhatIsLeftExitsOneAndTheRestIsWritten) {
                                    "[key-plus-sign]\n"),
             std::string::npos)
       << run.output;
-  EXPECT_NE(run.output.find(": 1 repair, 2 left; written to "), std::string::npos) << run.output;
+  // Left: the two keys, and the "cn" missing from the entry of code 4,
+  // which fix does not repair.
+  EXPECT_NE(run.output.find(": 1 repair, 3 left; written to "), std::string::npos) << run.output;
   EXPECT_EQ(read("out.json"), R"({"03": {"en": "a"}, "+3": {"en": "b"}, "4": {"en": "d"}})");
 
   // Left alone, nothing to write: exit 1, no file.
   const std::string conflict = write("conflict.json", R"({"03": 1, "3": 2})");
   const CommandRun left = runPcbnames("fix -o " + path("none.json") + " " + conflict);
   EXPECT_EQ(left.exitCode, 1);
-  EXPECT_NE(left.output.find(": 0 repairs, 1 left; nothing written\n"), std::string::npos)
+  // The key, and the entry of code 3 that is not an object.
+  EXPECT_NE(left.output.find(": 0 repairs, 2 left; nothing written\n"), std::string::npos)
       << left.output;
   EXPECT_FALSE(std::filesystem::exists(path("none.json")));
 }

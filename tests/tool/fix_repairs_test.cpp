@@ -4,6 +4,7 @@
 // was repaired.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -113,12 +114,18 @@ std::vector<RepairCase> repairCases() {
        {{zeros, kFixed, 1, 2}}},
       {"PlusSign", R"({"+8": {"cn": "多锡"}})", R"({"8": {"cn": "多锡"}})", {{plus, kFixed, 1, 2}}},
       {"WhiteSpaceAround",
-       R"({" 3": "a", "4 ": "b", "\t5\n": "c", " +06 ": "d"})",
-       R"({"3": "a", "4": "b", "5": "c", "6": "d"})",
+       R"({" 3": "a", "4 ": "b", "\t5\n": "c", " +06 ": "d", "7\r": "e"})",
+       R"({"3": "a", "4": "b", "5": "c", "6": "d", "7": "e"})",
        {{space, kFixed, 1, 2},
         {space, kFixed, 1, 13},
         {space, kFixed, 1, 24},
-        {space, kFixed, 1, 38}}},
+        {space, kFixed, 1, 38},
+        {space, kFixed, 1, 52}}},
+      {"UnicodeWhiteSpaceAround",
+       "{\"\xC2\xA0"
+       "3\": \"a\", \"4\\u3000\": \"b\", \"\\u20285\\u00a0\": \"c\"}",
+       R"({"3": "a", "4": "b", "5": "c"})",
+       {{space, kFixed, 1, 2}, {space, kFixed, 1, 14}, {space, kFixed, 1, 30}}},
       {"NegativeZeroAndZeros",
        R"({"-0": 1, "+7": 2, "-007": 3, "0010": 4})",
        R"({"0": 1, "7": 2, "-7": 3, "10": 4})",
@@ -143,10 +150,6 @@ std::vector<RepairCase> repairCases() {
        R"({"03": {"cn": "a"}, "+3": {"cn": "b"}})",
        "",
        {{zeros, kLeft, 1, 2}, {plus, kLeft, 1, 21}}},
-      {"ARepeatedKeyWouldBecomeOne",
-       R"({"03": 1, "03": 2})",
-       "",
-       {{zeros, kLeft, 1, 2}, {zeros, kLeft, 1, 11}}},
       {"NoNumberWithinTheKey",
        R"({"1 2": 1, "+": 2, " ": 3, "+-3": 4})",
        "",
@@ -155,6 +158,17 @@ std::vector<RepairCase> repairCases() {
        R"({"03": {"cn": 7, "en": "x"}, "04": {"cn": "y", "en": [1]}})",
        "",
        {{zeros, kLeft, 1, 2}, {zeros, kLeft, 1, 30}}},
+
+      // A key that never matches and repeats: the later entry replaces the
+      // earlier one, as for the key of a code, and then takes its code.
+      {"RepeatedKeyWithoutCode",
+       R"({"03": 1, "03": 2})",
+       R"({"3": 2})",
+       {{repeatedKey, kFixed, 1, 2}, {zeros, kFixed, 1, 11}}},
+      {"RepeatedKeyThatMeansNoCode",
+       R"({"x": 1, "1": 0, "x": 2, "\u0078": 3})",
+       R"({"1": 0, "\u0078": 3})",
+       {{repeatedKey, kFixed, 1, 2}, {repeatedKey, kFixed, 1, 18}}},
 
       // Shadowed repeats: the earlier member goes with its comma and the
       // white space after it.
@@ -370,6 +384,38 @@ TEST(RepairTraps, EveryRepairOfEveryTrapHolds) {
     if (plan.changed && !plan.before.failure) {
       EXPECT_FALSE(plan.after.failure.has_value());
     }
+  }
+}
+
+// A repair made or left names its member as check does: the key, also
+// where the key is left because its entry would make the lookup throw.
+TEST(RepairMembers, EveryKeyRepairNamesItsKey) {
+  const pcbnames::RepairPlan plan = pcbnames::planRepairs(
+      R"({"03": {"cn": 7, "en": "x"}, "04": {"cn": "y", "en": [1]}, "+5": 1, "06": 2, "+6": 3})",
+      std::nullopt);
+  std::vector<std::string> members;
+  for (const pcbnames::Finding& repair : plan.repairs)
+    members.push_back(repair.member.value_or(""));
+  EXPECT_EQ(members, (std::vector<std::string>{"03", "04", "+5", "06", "+6"}));
+}
+
+// fix spells a key or a member name in its messages as check does, every
+// character beyond printable ASCII escaped: "en " and "ｃｎ" are the same
+// text in both.
+TEST(RepairMembers, KeysAndMembersAreSpelledAsCheckSpellsThem) {
+  const std::string file =
+      "{\"2\": {\"ｃｎ\": \"a\"}, \"3\": {\"en \": \"b\"}, \"\xC2\xA0"
+      "4\": 1}";
+  const pcbnames::RepairPlan plan = pcbnames::planRepairs(file, std::nullopt);
+  const std::vector<pcbnames::Finding> found = pcbnames::findingsOf(plan.before);
+  const std::string spellings[] = {R"("\uFF43\uFF4E")", R"("en ")", R"("\u00A04")"};
+  for (const std::string& spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    const auto spells = [&spelling](const pcbnames::Finding& f) {
+      return f.message.find(spelling) != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(plan.repairs.begin(), plan.repairs.end(), spells), 1);
+    EXPECT_EQ(std::count_if(found.begin(), found.end(), spells), 1);
   }
 }
 

@@ -495,6 +495,23 @@ TEST(DiffCommand, NamesThatLookAlikeShowTheirDifference) {
        "1\trenamed-both\tShort\t短路\tShort circuit\t短路\\u0020\n"
        "\tthe Chinese names differ only in what a screen does not show\n",
        {"chinese"}},
+      // A name that shows nothing, however many invisible characters it
+      // holds, looks like another that shows nothing.
+      {"only invisible characters",
+       R"({"cn": "短路", "en": "\u200b"})",
+       R"({"cn": "短路", "en": "\u200b\u200b"})",
+       "1\trenamed-english\t\\u200B\t短路\t\\u200B\\u200B\t短路\n" + note,
+       {"english"}},
+      {"empty and invisible",
+       R"({"cn": "短路", "en": ""})",
+       R"({"cn": "短路", "en": "\u200b"})",
+       "1\trenamed-english\t\t短路\t\\u200B\t短路\n" + note,
+       {"english"}},
+      {"a lone mark shows",
+       R"({"cn": "短路", "en": ""})",
+       R"({"cn": "短路", "en": "\u0301"})",
+       "1\trenamed-english\t\t短路\t\\u0301\t短路\n",
+       {}},
       {"two spaces for one",
        spaced,
        R"({"cn": "短路", "en": "Short  circuit"})",

@@ -63,6 +63,8 @@ CommandLine::CommandLine()
           "Look PCB inspection status and defect codes up, and check defect configuration "
           "files."),
       commands_(commandTable()) {
+  // Help names the program as usage errors do, not by the path it was run as.
+  app_.name("pcbnames");
   app_.set_version_flag("--version", kVersion);
   app_.require_subcommand(1);
   for (const auto& command : commands_) {
@@ -83,6 +85,17 @@ int CommandLine::run(int argc, char** argv) {
     for (const auto& command : commands_) names.emplace_back(command->name());
     messages::unknownCommand(*word, names);
     return kExitTrouble;
+  }
+  if (argc > 1) {
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+      if (std::string(argv[1]) != commands_[i]->name()) continue;
+      if (const auto fault = flagValueFaultOf(*parts_[i], words)) {
+        messages::usageError(commands_[i]->name(), *fault,
+                             usageOf(commands_[i]->name(), *parts_[i]));
+        return kExitTrouble;
+      }
+    }
   }
   try {
     app_.parse(argc, argv);

@@ -52,9 +52,8 @@ class DiffCommand final : public Command {
              "a file not opened or not read"}) {}
 
   void defineOptions(CLI::App& command) override {
-    command.add_option("OLD NEW", configs_, "the configuration file in use, then the new one")
-        ->required()
-        ->expected(2);
+    command.add_option("OLD", oldConfig_, "the configuration file in use")->required();
+    command.add_option("NEW", newConfig_, "the new configuration file")->required();
     command.add_option("--code", codes_, "a code to compare besides those the files name")
         ->allow_extra_args(false)
         ->type_name("CODE");
@@ -68,18 +67,18 @@ class DiffCommand final : public Command {
   // codes that differ are kept until check has found what concerns them.
   int run() override {
     const std::vector<std::int32_t> asked = parseCodes(codes_);
-    requireStandardInputOnce(configs_);
+    requireStandardInputOnce({oldConfig_, newConfig_});
     const std::unique_ptr<Report> report = reportFor(json_, std::cout);
-    auto oldText = readOperand(configs_[0]);
-    auto newText = readOperand(configs_[1]);
+    auto oldText = readOperand(oldConfig_);
+    auto newText = readOperand(newConfig_);
     if (!oldText || !newText) {
       reportUnread(*report, oldText, newText);
       return kExitTrouble;
     }
     ComparedSide before =
-        comparedSide(DiffSide{configs_[0], "OLD", "old"}, analyse(std::move(*oldText)));
+        comparedSide(DiffSide{oldConfig_, "OLD", "old"}, analyse(std::move(*oldText)));
     ComparedSide after =
-        comparedSide(DiffSide{configs_[1], "NEW", "new"}, analyse(std::move(*newText)));
+        comparedSide(DiffSide{newConfig_, "NEW", "new"}, analyse(std::move(*newText)));
     report->beginDiff(before.side, after.side);
     DiffSummary summary;
     std::vector<AnswerChange> changes;
@@ -111,12 +110,13 @@ class DiffCommand final : public Command {
                     const Expected<ConfigText, FileNotRead>& newText) const {
     const bool both = !oldText && !newText;
     if (both) report.beginFiles();
-    if (!oldText) reportNotRead(report, configs_[0], oldText.error());
-    if (!newText) reportNotRead(report, configs_[1], newText.error());
+    if (!oldText) reportNotRead(report, oldConfig_, oldText.error());
+    if (!newText) reportNotRead(report, newConfig_, newText.error());
     if (both) report.endFiles();
   }
 
-  std::vector<std::string> configs_;
+  std::string oldConfig_;
+  std::string newConfig_;
   std::vector<std::string> codes_;
   bool json_ = false;
   bool explain_ = false;

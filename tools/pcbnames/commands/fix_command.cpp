@@ -202,6 +202,7 @@ class FixCommand final : public Command {
     FixOutcome outcome;
     outcome.file = config_;
     outcome.changed = plan.changed;
+    outcome.unrepaired = plan.unrepaired;
     outcome.dryRun = dryRun_;
     if (inPlace_) {
       outcome.output = config_;

@@ -74,19 +74,6 @@ std::string optionNamed(const std::string& word) {
   return word.substr(0, word.find('='));
 }
 
-// The flag that was given a value other than a truth value.
-const CLI::Option* flagGivenAValue(const CLI::App& part) {
-  for (const CLI::Option* option : part.get_options()) {
-    if (option->get_positional() || takesValue(*option) || option->count() == 0) continue;
-    try {
-      (void)option->as<bool>();
-    } catch (const CLI::ConversionError&) {
-      return option;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::string usageOf(const std::string& command, const CLI::App& part) {
@@ -105,6 +92,19 @@ std::string usageOf(const std::string& command, const CLI::App& part) {
   return usage;
 }
 
+std::optional<std::string> flagValueFaultOf(const CLI::App& part,
+                                            const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word == "--") break;
+    if (word.rfind("--", 0) != 0 || word.find('=') == std::string::npos) continue;
+    const CLI::Option* option = part.get_option_no_throw(optionNamed(word));
+    if (option != nullptr && !option->get_positional() && !takesValue(*option)) {
+      return optionNamed(word) + " takes no value";
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> programFaultOf(const CommandPart& program) {
   const std::vector<std::string> options = program.unplacedOptions();
   if (options.empty()) return std::nullopt;
@@ -115,9 +115,6 @@ std::optional<std::string> programFaultOf(const CommandPart& program) {
 std::optional<std::string> faultOf(const CommandPart& part, const CommandPart& program,
                                    const CLI::ParseError& error, const std::string& lastWord) {
   if (auto unknown = programFaultOf(part)) return unknown;
-  if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
-    if (const CLI::Option* flag = flagGivenAValue(part)) return nameOf(*flag) + " takes no value";
-  }
   // The parse gives an option every word after it as its value, so that one
   // left without is the last word.
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/command_part.h"
 
@@ -27,6 +28,12 @@ std::string usageOf(const std::string& command, const CLI::App& part);
 // missing, operands too many. Nothing where it finds no such fault.
 std::optional<std::string> faultOf(const CommandPart& part, const CommandPart& program,
                                    const CLI::ParseError& error, const std::string& lastWord);
+
+// A flag given a value among a command's words (those after its name), as
+// "--json=no" or "--in-place=false": CLI11 would take it for a truth value,
+// which no flag of the tool documents. Nothing where no flag has one.
+std::optional<std::string> flagValueFaultOf(const CLI::App& part,
+                                            const std::vector<std::string>& words);
 
 // The same for the program's own part, where no command was named: an
 // unknown option. Nothing where it finds none.

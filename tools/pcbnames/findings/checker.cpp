@@ -63,12 +63,6 @@ std::string article(Kind kind) {
   return (name == "array" || name == "object" ? "an " : "a ") + name;
 }
 
-// A root member "$schema" tells editors which schema the file follows;
-// lookups never match it.
-bool namesSchema(const Member& member) {
-  return member.name == "$schema" && member.value.kind == Kind::kString;
-}
-
 class Checker {
  public:
   Checker(const Analysis& analysis, const FindingSink& sink)
@@ -143,6 +137,7 @@ class Checker {
         add(fault.kind, member.at,
             "key " + quotedIdentifier(member.name) + " never matches a code: " + fault.reason,
             member.name);
+        checkRepeatOfKeyWithoutCode(member);
       }
       return;
     }
@@ -166,6 +161,20 @@ class Checker {
     }
     if (last) checkEntry(name, Entry(std::move(member)));
     code_.reset();
+  }
+
+  // A key that never matches repeats as a key of a code does: the later
+  // entry replaces the earlier one in what the JSON library reads.
+  void checkRepeatOfKeyWithoutCode(const Member& member) {
+    const auto [earlier, first] = keysWithoutCode_.try_emplace(member.name, member.at);
+    if (first) return;
+    const std::string key = quotedIdentifier(member.name);
+    Finding& repeat =
+        add(FindingKind::kKeyRepeated, member.at,
+            "key " + key + " repeats; this entry replaces the earlier one", member.name);
+    repeat.relatedAt = earlier->second;
+    repeat.relatedMessage = "the replaced entry of key " + key;
+    earlier->second = member.at;
   }
 
   void checkEntry(const std::string& name, const Entry& entry) {
@@ -283,6 +292,7 @@ class Checker {
   std::vector<Finding> pending_;      // of the member being checked
   std::optional<std::int32_t> code_;  // of the member being checked, where it has one
   std::map<std::int32_t, Position> repeating_;
+  std::map<std::string, Position> keysWithoutCode_;  // each with its latest place
   std::vector<FallbackText> fallbacks_;
 };
 

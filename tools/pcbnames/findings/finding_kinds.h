@@ -77,7 +77,8 @@ inline constexpr FindingKindInfo kFindingKinds[] = {
     {FindingKind::kKeyEmpty, Severity::kWarning, "key-empty",
      "an empty key, which never matches a code"},
     {FindingKind::kKeyWhiteSpace, Severity::kWarning, "key-white-space",
-     "a key with white space, which never matches a code"},
+     "a key with white space of any kind (a tab, a carriage return, a no-break or ideographic "
+     "space), which never matches a code"},
     {FindingKind::kKeyPlusSign, Severity::kWarning, "key-plus-sign",
      "a key with a plus sign, which never matches a code"},
     {FindingKind::kKeyNegativeZero, Severity::kWarning, "key-negative-zero",

@@ -1,12 +1,26 @@
 #include "findings/key_faults.h"
 
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
 #include "reading/codes.h"
+#include "text/utf8.h"
 
 namespace pcbnames {
 
+bool isKeyWhiteSpace(char32_t c) {
+  return c < kIllFormedByte && u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
+}
+
+bool namesSchema(const Member& member) {
+  return member.name == "$schema" && member.value.kind == Kind::kString;
+}
+
 KeyFault whyKeyNeverMatches(std::string_view key) {
   if (key.empty()) return {FindingKind::kKeyEmpty, "it is empty"};
-  if (key.find_first_of(" \t\r\n") != std::string_view::npos) {
+  const std::u32string points = codePointsOf(key);
+  if (std::any_of(points.begin(), points.end(), isKeyWhiteSpace)) {
     return {FindingKind::kKeyWhiteSpace, "it contains white space"};
   }
   if (key[0] == '+') return {FindingKind::kKeyPlusSign, "it has a plus sign"};

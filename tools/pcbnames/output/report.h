@@ -87,7 +87,10 @@ struct DiffSummary {
 struct FixOutcome {
   std::string file;
   std::vector<Finding> repairs;  // the file's encoding first, then in file order
-  bool changed = false;          // something was repaired
+  // check's errors and warnings in the result of kinds that fix does not
+  // repair, which count as left beside the repairs left.
+  std::size_t unrepaired = 0;
+  bool changed = false;  // something was repaired
   // The answers of the file and of the repaired one, where changed.
   const DiffSide* before = nullptr;
   const DiffSide* after = nullptr;

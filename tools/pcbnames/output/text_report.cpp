@@ -163,7 +163,7 @@ void TextReport::fixed(const FixOutcome& outcome) {
     }
     endDiff(outcome.diff);
   }
-  const std::size_t left = outcome.repairs.size() - made;
+  const std::size_t left = outcome.repairs.size() - made + outcome.unrepaired;
   out_ << file << ": " << made << plural(made, " repair, ", " repairs, ") << left << " left; ";
   if (!outcome.changed) {
     out_ << "nothing written\n";

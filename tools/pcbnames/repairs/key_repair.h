@@ -25,9 +25,9 @@ struct KeyRepair {
 // out of range or not a number has no one meaning as a code.
 bool isRepairableKeyKind(FindingKind kind);
 
-// The key read as a code: white space around it cut (JSON's, as the key
-// decodes), then an optional sign and decimal digits, of any number of
-// leading zeros, whose value lies within 32 bits.
+// The key read as a code: white space around it cut (Unicode's White_Space,
+// as the key decodes: a tab, a no-break space), then an optional sign and decimal digits, of any
+// number of leading zeros, whose value lies within 32 bits.
 KeyRepair repairOfKey(std::string_view key);
 
 }  // namespace pcbnames

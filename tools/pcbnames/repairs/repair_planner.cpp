@@ -78,7 +78,17 @@ class Planner {
       }
       const auto code = codeOfKey(member.name);
       if (!code) {
-        planKey(std::move(member));
+        if (namesSchema(member)) return;
+        const auto later = lastOfKeysWithoutCode_.find(member.name);
+        if (later->second.offset == member.offset) {
+          planKey(std::move(member));
+          return;
+        }
+        removing = member.offset;
+        repairs_.push_back(
+            repairAt(FindingKind::kKeyRepeated, true, member.at, std::nullopt, member.name,
+                     "removed the entry of key " + quotedIdentifier(member.name) +
+                         " that the later one at " + placeOf(later->second.at) + " replaces"));
         return;
       }
       const EntryPlace& last = analysis_.entries.at(*code);
@@ -97,15 +107,19 @@ class Planner {
   std::vector<Finding> repairs_;
 
  private:
-  // How many keys that never match would become the key of each code.
+  // Where the last of each key that never matches stands, and how many of
+  // those last ones would become the key of each code: the earlier repeats
+  // of a key go, as the repeats of a code's key do.
   void countKeysToBe() {
     analysis_.forEachMember([this](Member&& member) {
-      if (codeOfKey(member.name) || !isRepairableKeyKind(whyKeyNeverMatches(member.name).kind)) {
-        return;
-      }
-      const KeyRepair repair = repairOfKey(member.name);
-      if (repair.outcome == KeyRepair::Outcome::kCode) ++keysToBe_[repair.code];
+      if (codeOfKey(member.name) || namesSchema(member)) return;
+      lastOfKeysWithoutCode_.insert_or_assign(member.name, Place{member.offset, member.at});
     });
+    for (const auto& [key, last] : lastOfKeysWithoutCode_) {
+      if (!isRepairableKeyKind(whyKeyNeverMatches(key).kind)) continue;
+      const KeyRepair repair = repairOfKey(key);
+      if (repair.outcome == KeyRepair::Outcome::kCode) ++keysToBe_[repair.code];
+    }
   }
 
   // A key that never matches becomes the key of the code it means, where it
@@ -115,10 +129,13 @@ class Planner {
     const FindingKind kind = whyKeyNeverMatches(member.name).kind;
     if (!isRepairableKeyKind(kind)) return;
     const KeyRepair repair = repairOfKey(member.name);
-    const std::string shown = "key " + quoted(member.name);
+    const std::string shown = "key " + quotedIdentifier(member.name);
+    // The key and its place, kept apart from the member, which the entry
+    // below takes over.
+    const std::string name = member.name;
+    const Position at = member.at;
     const auto leave = [&](const std::string& why) {
-      repairs_.push_back(
-          repairAt(kind, false, member.at, std::nullopt, member.name, shown + ": " + why));
+      repairs_.push_back(repairAt(kind, false, at, std::nullopt, name, shown + ": " + why));
     };
     if (repair.outcome == KeyRepair::Outcome::kNoNumber) {
       leave("it is no number even without white space around it and a sign");
@@ -139,8 +156,8 @@ class Planner {
       return;
     }
     const Entry entry(std::move(member));
-    if (const char* name = nameNotAString(entry)) {
-      leave("its \"" + std::string(name) + "\" is no string, so that the lookup of " + code +
+    if (const char* notString = nameNotAString(entry)) {
+      leave("its \"" + std::string(notString) + "\" is no string, so that the lookup of " + code +
             " would throw");
       return;
     }
@@ -163,8 +180,8 @@ class Planner {
       const Member* later = earlier->name == "cn" ? entry.chinese : entry.english;
       repairs_.push_back(
           repairAt(FindingKind::kNameRepeated, true, earlier->at, code, earlier->name,
-                   "removed the replaced " + quoted(earlier->name) + " of " + codeName(code) +
-                       "; the later one at " + placeOf(later->at) + " counts"));
+                   "removed the replaced " + quotedIdentifier(earlier->name) + " of " +
+                       codeName(code) + "; the later one at " + placeOf(later->at) + " counts"));
     }
     planLookAlikes(code, entry, "cn", entry.chinese);
     planLookAlikes(code, entry, "en", entry.english);
@@ -180,9 +197,10 @@ class Planner {
       if (member.name != name && meantName(member.name) == name) alikes.push_back(&member);
     }
     for (const Member* alike : alikes) {
-      const std::string shown =
-          "member " + quoted(alike->name) + " of " + codeName(code) + " -> " + quoted(name);
-      const std::string staying = "member " + quoted(alike->name) + " of " + codeName(code) + ": ";
+      const std::string shown = "member " + quotedIdentifier(alike->name) + " of " +
+                                codeName(code) + " -> " + quoted(name);
+      const std::string staying =
+          "member " + quotedIdentifier(alike->name) + " of " + codeName(code) + ": ";
       const auto leave = [&](FindingKind kind, const std::string& why) {
         repairs_.push_back(repairAt(kind, false, alike->at, code, alike->name, staying + why));
       };
@@ -208,23 +226,53 @@ class Planner {
     }
   }
 
+  struct Place {
+    std::size_t offset;
+    Position at;
+  };
+
   const Analysis& analysis_;
+  std::map<std::string, Place> lastOfKeysWithoutCode_;
   std::map<std::int32_t, std::size_t> keysToBe_;
 };
 
-// What check finds in the repaired file of the kinds that fix repairs,
-// where it is not exactly what was left: as many findings of each kind as
-// were left, and no more.
-std::vector<Finding> unheldRepairs(const Analysis& after, const std::vector<Finding>& repairs) {
+// Whether check's finding is an error or a warning of a kind that fix does
+// not repair.
+bool isUnrepaired(const Finding& finding) {
+  return !isFixKind(finding.kind) && finding.severity() != Severity::kNote;
+}
+
+// How many of check's findings in a file that parses are unrepaired ones.
+std::size_t unrepairedIn(const Analysis& analysis) {
+  if (analysis.failure) return 0;
+  std::size_t count = 0;
+  checkConfig(analysis, [&count](const Finding& finding) {
+    if (isUnrepaired(finding)) ++count;
+  });
+  return count;
+}
+
+// What check finds in the repaired file, from one pass over it: of the
+// kinds that fix repairs, where it is not exactly what was left (as many
+// findings of each kind as were left, and no more), and how many findings
+// are unrepaired ones.
+struct RepairedCheck {
+  std::vector<Finding> unheld;
+  std::size_t unrepaired = 0;
+};
+
+RepairedCheck checkRepaired(const Analysis& after, const std::vector<Finding>& repairs) {
   std::map<FindingKind, std::size_t> left;
   for (const Finding& repair : repairs) {
     if (!repair.fixed()) ++left[repair.kind];
   }
+  RepairedCheck checked;
   std::map<FindingKind, std::vector<Finding>> found;
-  checkConfig(after, [&found](const Finding& finding) {
+  checkConfig(after, [&found, &checked](const Finding& finding) {
     if (isFixKind(finding.kind)) found[finding.kind].push_back(finding);
+    if (isUnrepaired(finding)) ++checked.unrepaired;
   });
-  std::vector<Finding> unheld;
+  if (after.failure) checked.unrepaired = 0;
   for (const FindingKind kind : kFixKinds) {
     const std::vector<Finding>& findings = found[kind];
     if (findings.size() == left[kind]) continue;
@@ -233,11 +281,11 @@ std::vector<Finding> unheldRepairs(const Analysis& after, const std::vector<Find
       vanished.kind = kind;
       vanished.placed = false;
       vanished.message = "what was left as it was is no longer found";
-      unheld.push_back(std::move(vanished));
+      checked.unheld.push_back(std::move(vanished));
     }
-    unheld.insert(unheld.end(), findings.begin(), findings.end());
+    checked.unheld.insert(checked.unheld.end(), findings.begin(), findings.end());
   }
-  return unheld;
+  return checked;
 }
 
 }  // namespace
@@ -291,11 +339,17 @@ RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding
         if (a.placed != b.placed) return !a.placed;
         return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
       });
-  if (edits.empty() && !converted) return plan;
+  if (edits.empty() && !converted) {
+    // A file with nothing to repair is not checked again: fix says only so.
+    if (!plan.repairs.empty()) plan.unrepaired = unrepairedIn(analysis);
+    return plan;
+  }
   plan.changed = true;
   plan.repaired = applyEdits(text, std::move(edits));
   plan.after = analyse(plan.repaired);
-  plan.unheld = unheldRepairs(plan.after, plan.repairs);
+  RepairedCheck checked = checkRepaired(plan.after, plan.repairs);
+  plan.unheld = std::move(checked.unheld);
+  plan.unrepaired = checked.unrepaired;
   return plan;
 }
 

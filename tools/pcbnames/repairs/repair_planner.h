@@ -31,6 +31,10 @@ struct RepairPlan {
   // What check finds in the new file, of the kinds that fix repairs, beyond
   // what was left: empty where every repair holds.
   std::vector<Finding> unheld;
+  // The errors and warnings that check finds in the file as repaired (as it
+  // is, where nothing was repaired) of kinds that fix does not repair; none
+  // where the file does not parse, whose error a repair left names.
+  std::size_t unrepaired = 0;
 
   std::size_t fixedCount() const;
   std::size_t leftCount() const;
