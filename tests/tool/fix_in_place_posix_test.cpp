@@ -89,26 +89,36 @@ TEST(FixInPlacePosix, AnAclTheOriginalLacksIsNotInherited) {
 }
 
 // The user "nobody" owns the folder, root the file: nobody may replace it,
-// but may not give the new file to root; fix says who owns it now.
+// but may not give the new file to root; fix's report says who owns it now,
+// in either form, and standard error stays quiet.
 TEST(FixInPlacePosix, SaysWhoOwnsTheFileWhereTheOwnerCannotBeKept) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run fix as another user";
-  Folder folder;
-  const std::string file = folder.write("defects.json", kOriginal);
-  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
-  ASSERT_EQ(::chown(folder.path("").c_str(), 65534, 65534), 0);
-  ASSERT_EQ(::chmod(folder.path("").c_str(), 0755), 0);
-  const auto run =
-      runShell("setpriv --reuid=65534 --regid=65534 --clear-groups " + quoted(kPcbnames) +
-               " fix --in-place " + quoted(file) + " 2>&1 >/dev/null");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(folder.read("defects.json"), kRepaired);
-  EXPECT_EQ(statusOf(file).st_uid, 65534u);
-  const std::string owner = runShell("stat -c %U:%G " + quoted(file)).output;
-  EXPECT_EQ(run.output, "pcbnames: note: " + file + " now belongs to " +
-                            owner.substr(0, owner.size() - 1) +
-                            ", not to root:root as before, who alone (or a privileged user) may "
-                            "give it back\n");
-  EXPECT_EQ(statusOf(file + ".bak").st_uid, 0u);
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "--json" : "text");
+    Folder folder;
+    const std::string file = folder.write("defects.json", kOriginal);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(folder.path("").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(folder.path("").c_str(), 0755), 0);
+    const std::string errors = folder.path("errors");
+    const auto run = runShell("setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                              quoted(kPcbnames) + " fix --in-place" + (json ? " --json " : " ") +
+                              quoted(file) + " 2>" + quoted(errors));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(folder.read("defects.json"), kRepaired);
+    EXPECT_EQ(statusOf(file).st_uid, 65534u);
+    EXPECT_EQ(statusOf(file + ".bak").st_uid, 0u);
+    EXPECT_EQ(folder.read("errors"), "");
+    const std::string owner = runShell("stat -c %U:%G " + quoted(file)).output;
+    const std::string now = owner.substr(0, owner.size() - 1);
+    const std::string said =
+        json ? "\n  \"owner\": {\n    \"before\": \"root:root\",\n    \"now\": \"" + now +
+                   "\"\n  },\n"
+             : "\n" + file + ": owned now by " + now +
+                   ", not by root:root as before, who alone (or a privileged user) may give it "
+                   "back\n";
+    EXPECT_NE(run.output.find(said), std::string::npos) << run.output;
+  }
 }
 
 // A rename gives the repair to one name; the others would keep the old

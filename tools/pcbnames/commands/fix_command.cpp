@@ -16,6 +16,7 @@
 #include "commands/command.h"
 #include "commands/config_files.h"
 #include "output/messages.h"
+#include "output/report.h"
 #include "output/report_forms.h"
 #include "reading/config_source.h"
 #include "reencoding/encoding_names.h"
@@ -86,15 +87,13 @@ void noteLeftTemporaryFiles(const std::string& path) {
   }
 }
 
-// Says who owns the file at path now, where that is not who owned the file
-// it replaced: only a privileged process may give a file away, so a user who
+// Who owns the file at path now, where that is not who owned the file it
+// replaced: only a privileged process may give a file away, so a user who
 // may write the folder but does not own the file becomes its owner.
-void noteOwnerNotKept(const std::string& path, const std::string& ownerBefore) {
-  const std::string ownerAfter = ownerOf(path);
-  if (ownerBefore.empty() || ownerAfter.empty() || ownerAfter == ownerBefore) return;
-  std::cerr << "pcbnames: note: " << shownPath(path) << " now belongs to " << ownerAfter
-            << ", not to " << ownerBefore
-            << " as before, who alone (or a privileged user) may give it back\n";
+std::optional<OwnerChange> ownerChange(const std::string& path, const std::string& ownerBefore) {
+  std::string ownerAfter = ownerOf(path);
+  if (ownerBefore.empty() || ownerAfter.empty() || ownerAfter == ownerBefore) return std::nullopt;
+  return OwnerChange{std::move(ownerAfter), ownerBefore};
 }
 
 // Says on standard error that the file was written, where the report that
@@ -230,8 +229,11 @@ class FixCommand final : public Command {
 
     bool failed = false;
     if (outcome.output && !dryRun_) {
-      failed = !write(original.bytes, plan.repaired, inPlace_ ? name : *outcome.output);
+      const std::string& path = inPlace_ ? name : *outcome.output;
+      const std::string ownerBefore = ownerOf(path);
+      failed = !writeOrReplace(original.bytes, plan.repaired, path);
       outcome.written = !failed;
+      if (outcome.written) outcome.owner = ownerChange(path, ownerBefore);
     }
     outcome.repairs = std::move(plan.repairs);
     report->fixed(outcome);
@@ -285,13 +287,6 @@ class FixCommand final : public Command {
 
   // Writes the repaired bytes where they go; on a failure says what failed
   // and what became of the original.
-  bool write(const std::string& read, const std::string& repaired, const std::string& path) const {
-    const std::string ownerBefore = ownerOf(path);
-    const bool written = writeOrReplace(read, repaired, path);
-    if (written) noteOwnerNotKept(path, ownerBefore);
-    return written;
-  }
-
   bool writeOrReplace(const std::string& read, const std::string& repaired,
                       const std::string& path) const {
     if (!inPlace_) {

@@ -285,6 +285,17 @@ void JsonReport::fixed(const FixOutcome& outcome) {
   file("file", outcome.file);
   repairs("left", outcome.repairs, false);
   optionalString("output", outcome.output);
+  // Only where the owner was not kept, so that every other report stays as
+  // it was.
+  if (outcome.owner) {
+    json_.key("owner");
+    json_.beginObject();
+    json_.key("before");
+    json_.string(outcome.owner->before);
+    json_.key("now");
+    json_.string(outcome.owner->now);
+    json_.endObject();
+  }
   repairs("repairs", outcome.repairs, true);
   json_.key("written");
   json_.boolean(outcome.written);

@@ -82,6 +82,14 @@ struct DiffSummary {
   std::vector<ThrowingFile> throwing;
 };
 
+// Who owns a file that fix wrote ("user:group", names where the system
+// knows them), where that is not who owned the file it replaced: only a
+// privileged process may give a file away.
+struct OwnerChange {
+  std::string now;
+  std::string before;
+};
+
 // What fix did with a file: its repairs, and where something was repaired the
 // answers that change, as diff compares them, and what was written.
 struct FixOutcome {
@@ -102,6 +110,9 @@ struct FixOutcome {
   std::optional<std::string> backup;
   bool dryRun = false;
   bool written = false;
+  // Where the written file did not keep its owner; never on Windows, where
+  // a file's owner is not compared.
+  std::optional<OwnerChange> owner;
 };
 
 class Report {

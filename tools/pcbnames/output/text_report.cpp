@@ -172,6 +172,11 @@ void TextReport::fixed(const FixOutcome& outcome) {
                                   shownPath(*outcome.backup)
                             : "written to " + shownPath(*outcome.output))
          << '\n';
+    if (outcome.owner) {
+      out_ << shownPath(*outcome.output) << ": owned now by " << outcome.owner->now << ", not by "
+           << outcome.owner->before
+           << " as before, who alone (or a privileged user) may give it back\n";
+    }
   } else if (!outcome.output) {
     out_ << "nothing written (-o OUT or --in-place writes it)\n";
   } else if (outcome.dryRun) {
