@@ -26,7 +26,6 @@ add_custom_command(OUTPUT ${PCBNAMES_PAGE_SOURCE}
 target_sources(pcbnames_core PRIVATE
   edit/edit_server.cpp
   edit/edit_session.cpp
-  edit/json_spans.cpp
   edit/request_guard.cpp
   edit/table_view.cpp
   edit/text_edits.cpp

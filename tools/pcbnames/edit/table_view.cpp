@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "edit/json_spans.h"
 #include "edit/tool_pieces.h"
 
 namespace pcbnames::edit {
@@ -94,46 +93,43 @@ json tableOf(const std::string& text) {
 
   json rows = json::array();
   std::set<std::size_t> rowOffsets;
-  forEachAnswerIn(analysis,
-                  [&](std::int32_t code, const EntryPlace& place, AnsweredEntry&& answered) {
-                    rowOffsets.insert(place.offset);
-                    const Entry entry = analysis.entryAt(place);
-                    json row = {{"code", code},
-                                {"key", shownAsCheckShowsIt(entry.member.name)},
-                                {"state", stateName(answered.state)},
-                                {"occurrences", place.occurrences},
-                                {"screen", answerJson(answered.answer)},
-                                {"findings", json::array()}};
-                    const bool object = entry.member.value.kind == Kind::kObject;
-                    row["object"] = object;
-                    if (object) {
-                      row["en"] = nameJson(entry.english);
-                      row["cn"] = nameJson(entry.chinese);
-                      json extras = json::array();
-                      for (const Member& member : entry.member.value.members) {
-                        if (member.name != "en" && member.name != "cn")
-                          extras.push_back(shownAsCheckShowsIt(member.name));
-                      }
-                      row["extras"] = std::move(extras);
-                      row["replaced"] = entry.replacedNames.size();
-                    } else {
-                      const std::size_t start = valueStartAfterName(text, entry.member.nameEnd);
-                      row["raw"] = shownBytes(text, start, valueEnd(text, start));
-                    }
-                    const auto [first, last] = byCode.equal_range(code);
-                    for (auto it = first; it != last; ++it)
-                      row["findings"].push_back(std::move(it->second));
-                    rows.push_back(std::move(row));
-                  });
+  forEachAnswerIn(
+      analysis, [&](std::int32_t code, const EntryPlace& place, AnsweredEntry&& answered) {
+        rowOffsets.insert(place.offset);
+        const Entry entry = analysis.entryAt(place);
+        json row = {{"code", code},
+                    {"key", shownAsCheckShowsIt(entry.member.name)},
+                    {"state", stateName(answered.state)},
+                    {"occurrences", place.occurrences},
+                    {"screen", answerJson(answered.answer)},
+                    {"findings", json::array()}};
+        const bool object = entry.member.value.kind == Kind::kObject;
+        row["object"] = object;
+        if (object) {
+          row["en"] = nameJson(entry.english);
+          row["cn"] = nameJson(entry.chinese);
+          json extras = json::array();
+          for (const Member& member : entry.member.value.members) {
+            if (member.name != "en" && member.name != "cn")
+              extras.push_back(shownAsCheckShowsIt(member.name));
+          }
+          row["extras"] = std::move(extras);
+          row["replaced"] = entry.replacedNames.size();
+        } else {
+          row["raw"] = shownBytes(text, entry.member.value.offset, entry.member.value.end);
+        }
+        const auto [first, last] = byCode.equal_range(code);
+        for (auto it = first; it != last; ++it) row["findings"].push_back(std::move(it->second));
+        rows.push_back(std::move(row));
+      });
 
   json others = json::array();
   if (!analysis.failure && analysis.root.kind == Kind::kObject) {
     analysis.forEachMember([&](Member&& member) {
       if (rowOffsets.count(member.offset) > 0) return;
-      const std::size_t end = valueEnd(text, valueStartAfterName(text, member.nameEnd));
       others.push_back({{"key", shownAsCheckShowsIt(member.name)},
                         {"at", {member.at.line, member.at.column}},
-                        {"raw", shownBytes(text, member.offset, end)}});
+                        {"raw", shownBytes(text, member.offset, member.value.end)}});
     });
   }
   json table = {{"rows", std::move(rows)},
@@ -143,8 +139,7 @@ json tableOf(const std::string& text) {
                 {"parsed", !analysis.failure},
                 {"rootKind", analysis.failure ? "" : kindName(analysis.root.kind)}};
   if (!analysis.failure && analysis.root.trailing) {
-    const std::size_t end = valueEnd(text, rootStart(text));
-    table["trailing"] = shownBytes(text, end, text.size());
+    table["trailing"] = shownBytes(text, analysis.root.end, text.size());
   }
   return table;
 }

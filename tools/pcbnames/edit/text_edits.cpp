@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "edit/json_spans.h"
 #include "edit/tool_pieces.h"
 
 namespace pcbnames::edit {
@@ -23,13 +22,14 @@ std::string keyOf(std::int32_t code) {
 struct RootSpan {
   std::size_t offset;  // of the key's opening quote
   std::size_t nameEnd;
+  std::size_t valueEnd;
   std::string name;
 };
 
 std::vector<RootSpan> rootMembers(const Analysis& analysis) {
   std::vector<RootSpan> members;
   analysis.forEachMember([&members](Member&& member) {
-    members.push_back({member.offset, member.nameEnd, std::move(member.name)});
+    members.push_back({member.offset, member.nameEnd, member.value.end, std::move(member.name)});
   });
   return members;
 }
@@ -69,10 +69,9 @@ EditedText withName(const std::string& text, std::int32_t code, const std::strin
   if (field != "en" && field != "cn") return refused("no such name");
   if (member != nullptr) {
     if (member->value.kind != Kind::kString) return refused("the name is not a string");
-    const std::size_t start = valueStartAfterName(text, member->nameEnd);
-    return withEdits(text, {{start, valueEnd(text, start), jsonString(name)}});
+    return withEdits(text, {{member->value.offset, member->value.end, jsonString(name)}});
   }
-  const std::size_t open = valueStartAfterName(text, entry.member.nameEnd);
+  const std::size_t open = entry.member.value.offset;
   const bool empty = entry.member.value.members.empty();
   return withEdits(text, {{open + 1, open + 1,
                            jsonString(field) + ": " + jsonString(name) + (empty ? "" : ", ")}});
@@ -85,13 +84,11 @@ EditedText withCode(const std::string& text, std::int32_t code) {
   const std::string entry = keyOf(code) + ": {\"en\": \"\", \"cn\": \"\"}";
   const std::vector<RootSpan> members = rootMembers(analysis);
   if (members.empty()) {
-    const std::size_t open = rootStart(text);
-    const std::size_t close = valueEnd(text, open);
-    return withEdits(text, {{open, close, "{\n  " + entry + "\n}"}});
+    return withEdits(text, {{analysis.root.offset, analysis.root.end, "{\n  " + entry + "\n}"}});
   }
   const RootSpan& last = members.back();
-  const std::size_t end = valueEnd(text, valueStartAfterName(text, last.nameEnd));
-  return withEdits(text, {{end, end, ",\n" + indentBefore(text, last.offset) + entry}});
+  return withEdits(
+      text, {{last.valueEnd, last.valueEnd, ",\n" + indentBefore(text, last.offset) + entry}});
 }
 
 EditedText withoutCode(const std::string& text, std::int32_t code) {
@@ -109,9 +106,7 @@ EditedText withoutCode(const std::string& text, std::int32_t code) {
     std::size_t index = 0;
     while (index < members.size() && members[index].name != *key) ++index;
     if (index == members.size()) return edited;
-    const auto endOf = [&edited, &members](std::size_t at) {
-      return valueEnd(edited, valueStartAfterName(edited, members[at].nameEnd));
-    };
+    const auto endOf = [&members](std::size_t at) { return members[at].valueEnd; };
     // The member with the comma that separates it from its neighbour.
     if (index + 1 < members.size()) {
       edited = withEdits(edited, {{members[index].offset, members[index + 1].offset, ""}});

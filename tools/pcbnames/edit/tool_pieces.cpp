@@ -5,7 +5,7 @@
 #include "commands/answer_comparison.h"
 #include "findings/checker.h"
 #include "findings/fallback_texts.h"
-#include "output/reasons.h"
+#include "output/messages.h"
 #include "reading/config_source.h"
 #include "repairs/encoding_repair.h"
 #include "repairs/repair_planner.h"
@@ -79,16 +79,11 @@ std::optional<std::string> bytesOnDisk(const std::string& path) {
 
 namespace {
 
-Expected<void, std::string> wordingOf(const Expected<void, WritingFailure>& written) {
+// A writing failure in fix's words.
+Expected<void, std::string> wordingOf(const Expected<void, WritingFailure>& written,
+                                      const std::string& path, const std::string* backup) {
   if (written) return {};
-  const WritingFailure& failure = written.error();
-  if (failure.step == WritingStep::kOriginalChanged) {
-    return fail(std::string("the file changed on disk"));
-  }
-  if (failure.step == WritingStep::kBackup && failure.reason == std::errc::file_exists) {
-    return fail(std::string("the backup name is taken"));
-  }
-  return fail(reasonText(failure.reason));
+  return fail(messages::writingFailure(path, written.error(), backup));
 }
 
 }  // namespace
@@ -97,11 +92,12 @@ Expected<void, std::string> replaceKeepingBackup(const std::string& path,
                                                  const std::string& readBytes,
                                                  const std::string& newBytes,
                                                  const std::string& backupSuffix) {
-  return wordingOf(replaceInPlace(path, readBytes, newBytes, backupSuffix));
+  const std::string backup = path + backupSuffix;
+  return wordingOf(replaceInPlace(path, readBytes, newBytes, backupSuffix), path, &backup);
 }
 
 Expected<void, std::string> writeNewFile(const std::string& path, const std::string& bytes) {
-  return wordingOf(writeFile(path, bytes));
+  return wordingOf(writeFile(path, bytes), path, nullptr);
 }
 
 std::string withEdits(std::string_view text, std::vector<ByteEdit> edits) {

@@ -75,8 +75,8 @@ Review reviewOf(const std::string& oldBytes, const std::string& newText);
 std::optional<std::string> bytesOnDisk(const std::string& path);
 
 // fix's safe writing: the file replaced in place with its backup (unless it
-// no longer holds readBytes), or a new file written; a failure as the page
-// words it.
+// no longer holds readBytes), or a new file written; a failure in the words
+// that fix gives it.
 Expected<void, std::string> replaceKeepingBackup(const std::string& path,
                                                  const std::string& readBytes,
                                                  const std::string& newBytes,

@@ -62,18 +62,20 @@ void notReplaceable(const std::string& path) {
             << " in place: it is not a regular file; -o OUT writes the repaired file\n";
 }
 
+std::string writingFailure(const std::string& path, const WritingFailure& failure,
+                           const std::string* backup) {
+  if (failure.step == WritingStep::kOriginalChanged) return "it changed after fix read it";
+  if (failure.step == WritingStep::kBackup && failure.reason == std::errc::file_exists) {
+    return "its backup name " + shownPath(backup != nullptr ? *backup : path) +
+           " is taken (by an earlier backup?); move that away, or choose another --backup";
+  }
+  return stepOf(failure.step, path, backup) + " failed: " + reasonText(failure.reason);
+}
+
 void notWritten(const std::string& path, const WritingFailure& failure, const std::string* backup,
                 bool kept) {
-  const std::string shown = shownPath(path);
-  message() << (backup != nullptr ? "cannot replace " : "cannot write ") << shown << ": ";
-  if (failure.step == WritingStep::kOriginalChanged) {
-    std::cerr << "it changed after fix read it";
-  } else if (failure.step == WritingStep::kBackup && failure.reason == std::errc::file_exists) {
-    std::cerr << "its backup name " << shownPath(*backup)
-              << " is taken (by an earlier backup?); move that away, or choose another --backup";
-  } else {
-    std::cerr << stepOf(failure.step, path, backup) << " failed: " << reasonText(failure.reason);
-  }
+  message() << (backup != nullptr ? "cannot replace " : "cannot write ") << shownPath(path) << ": "
+            << writingFailure(path, failure, backup);
   if (kept) {
     std::cerr << "; the original is kept as " << shownPath(*backup) << '\n';
   } else {

@@ -28,6 +28,10 @@ void finding(const std::string& path, const Finding& finding);
 // written (backup is the original's backup name, for --in-place; kept says
 // whether the backup stays), and a repair that would not hold.
 void notReplaceable(const std::string& path);
+// Why a file was not written, as notWritten words it after the path: for
+// every writer of the tool, so that one failure reads alike everywhere.
+std::string writingFailure(const std::string& path, const WritingFailure& failure,
+                           const std::string* backup);
 void notWritten(const std::string& path, const WritingFailure& failure, const std::string* backup,
                 bool kept);
 void repairWouldNotHold(const std::string& path, const Finding& finding);

@@ -67,12 +67,14 @@ class Reader {
     try {
       skipSpace();
       root_.at = here();
+      root_.offset = index_;
       if (peek() == '{') {
         root_.kind = Kind::kObject;
         readRootMembers(each);
       } else {
         root_.kind = readValue(0).kind;
       }
+      root_.end = index_;
       skipSpace();
       if (index_ < text_.size()) root_.trailing = here();
     } catch (const OverflowFound&) {
@@ -124,6 +126,7 @@ class Reader {
     skipSpace();
     Node node;
     node.at = here();
+    node.offset = index_;
     const char c = peek();
     if (c == '{') {
       node.kind = Kind::kObject;
@@ -145,6 +148,7 @@ class Reader {
       node.kind = c == 'n' ? Kind::kNull : Kind::kBoolean;
       skipLiteral();
     }
+    node.end = index_;
     return node;
   }
 

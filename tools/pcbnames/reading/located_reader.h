@@ -31,6 +31,8 @@ struct Member;
 struct Node {
   Kind kind = Kind::kNull;
   Position at;
+  std::size_t offset = 0;       // of the value's first byte in the text
+  std::size_t end = 0;          // just past its last byte
   std::string text;             // a string's decoded value
   std::vector<Member> members;  // in file order, repeats included
 };
@@ -47,6 +49,8 @@ struct Member {
 struct LocatedRoot {
   Kind kind = Kind::kNull;
   Position at;
+  std::size_t offset = 0;  // of the first value's first byte in the text
+  std::size_t end = 0;     // just past its last byte
   // The first byte after the first value that is not white space.
   std::optional<Position> trailing;
   // The first number whose magnitude no double holds.
