@@ -301,17 +301,19 @@ void entriesOfTextRead(TextRead& text, FirstValueEnd& firstValue, const std::int
 }  // namespace
 
 void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size_t maxSize,
-                         const std::int32_t* codes, std::size_t count, DefectEntry* entries) {
+                         const std::int32_t* codes, std::size_t count, DefectEntry* entries,
+                         SmallTextReading smallReading) {
   // A small text larger than the first part that ends as an object or an
-  // array does is most likely one value, an ordinary file: it is read whole
-  // at once, to be parsed whole.
+  // array does is most likely one value, an ordinary file: it is read whole,
+  // at once or in parts as smallReading says, to be parsed whole.
   const char last = maxSize > kFirstReadBytes ? lastByteOfText(end, maxSize) : '\0';
   const bool endsAsContainer = last == '}' || last == ']';
   const bool small = maxSize <= kWholeReadFactor * kFirstReadBytes;
   const bool readWhole = small && endsAsContainer;
   TextRead text(source, maxSize, readWhole);
   FirstValueEnd firstValue;
-  text.readTo(readWhole ? maxSize : kFirstReadBytes);
+  const bool wholeAtOnce = readWhole && smallReading == SmallTextReading::kWholeAtOnce;
+  text.readTo(wholeAtOnce ? maxSize : kFirstReadBytes);
   const std::size_t window = std::min(text.size(), kEarlyErrorBytes);
   if (failsAtItsFirstToken(text.bytes().data(), window) &&
       answeredWithin(text.bytes().data(), window, codes, count, entries)) {
@@ -325,6 +327,8 @@ void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size
       entriesUpTo(text.bytes(), firstValue.end(), codes, count, entries);
       return;
     }
+    // Read in parts, the rest comes into the same memory, taken at its size.
+    text.readTo(maxSize);
     entriesOfTextRead(text, firstValue, codes, count, entries);
     return;
   }
@@ -364,9 +368,10 @@ std::vector<DefectEntry> defectEntriesOfText(const TextSource& source, const Tex
 }
 
 bool lookupDefectText(const TextSource& source, const TextEnd& end, std::size_t maxSize,
-                      std::int32_t code, std::string& englishName, std::string& chineseName) {
+                      std::int32_t code, std::string& englishName, std::string& chineseName,
+                      SmallTextReading smallReading) {
   DefectEntry entry;
-  defectEntriesOfText(source, end, maxSize, &code, 1, &entry);
+  defectEntriesOfText(source, end, maxSize, &code, 1, &entry, smallReading);
   return entry.writeTo(englishName, chineseName);
 }
 

@@ -47,8 +47,10 @@ using TextSource =
 using TextEnd = std::function<std::size_t(char* buffer, std::size_t size)>;
 
 // A text of at most kWholeReadFactor times the first part whose last bytes
-// can end an object or an array is read whole at once and parsed whole first,
-// unless its first value ends within its first kilobyte.
+// can end an object or an array is read whole and parsed whole first, unless
+// its first value ends within its first kilobyte: whole at once, or, where
+// the platform's reading costs more by the byte (SmallTextReading), its first
+// part and then the rest only where that value does not end there.
 // Otherwise its first bytes are read at once: a file of some hundred entries
 // whole, or the start of a larger one, in which the end of the first value is
 // looked for. Where it is not there, the value is long: where the text is at
@@ -62,6 +64,9 @@ using TextEnd = std::function<std::size_t(char* buffer, std::size_t size)>;
 constexpr std::size_t kFirstReadBytes = 16u << 10;
 constexpr std::size_t kWholeReadFactor = 16;
 
+// How such a small text is read.
+enum class SmallTextReading { kWholeAtOnce, kFirstPartThenRest };
+
 // The entries of count codes in the text of at most maxSize bytes that source
 // reads (end reading its last bytes), exactly as the reference reading of the
 // whole text gives them, and as it would read the text from a stream: where a
@@ -71,14 +76,16 @@ constexpr std::size_t kWholeReadFactor = 16;
 // first value is read at most as far as said above, and parsed only by a
 // parse of the whole text where the text can be one value.
 void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size_t maxSize,
-                         const std::int32_t* codes, std::size_t count, DefectEntry* entries);
+                         const std::int32_t* codes, std::size_t count, DefectEntry* entries,
+                         SmallTextReading smallReading = SmallTextReading::kWholeAtOnce);
 std::vector<DefectEntry> defectEntriesOfText(const TextSource& source, const TextEnd& end,
                                              std::size_t maxSize,
                                              const std::vector<std::int32_t>& codes);
 
 // The lookup of code in such a text.
 bool lookupDefectText(const TextSource& source, const TextEnd& end, std::size_t maxSize,
-                      std::int32_t code, std::string& englishName, std::string& chineseName);
+                      std::int32_t code, std::string& englishName, std::string& chineseName,
+                      SmallTextReading smallReading = SmallTextReading::kWholeAtOnce);
 
 }  // namespace pcbtrans
 

@@ -24,7 +24,9 @@ void defectEntriesOfFile(ConfigFile& file, const std::int32_t* codes, std::size_
         [&file](char* buffer, std::size_t size) {
           return readTextEnd(file.stream, file.size, buffer, size);
         },
-        static_cast<std::size_t>(file.size), codes, count, entries);
+        static_cast<std::size_t>(file.size), codes, count, entries,
+        readsSmallFileInParts() ? SmallTextReading::kFirstPartThenRest
+                                : SmallTextReading::kWholeAtOnce);
   } else {
     readDefectEntries(file.stream, codes, count, entries);
   }

@@ -16,6 +16,11 @@
 //   failure there is no read of the text and raises nothing.
 // - prepareReadBuffer: makes fresh memory of size bytes ready to be read into;
 //   it may write anything there.
+// - readsSmallFileInParts: whether a small file that will most likely be read
+//   to its end is best read in a first part and then the rest, rather than
+//   whole at once: where each byte read costs more than the one read more
+//   that an ordinary file then needs, so that a file whose first value ends
+//   in its first part is read no further.
 // file_reading_posix.cpp serves glibc with libstdc++, file_reading_win32.cpp
 // Windows with libstdc++ (MinGW-w64), file_reading_portable.cpp any other
 // standard library (Microsoft's); src/CMakeLists.txt chooses one.
@@ -41,6 +46,8 @@ std::size_t readTextEnd(std::ifstream& stream, std::uintmax_t fileSize, char* bu
                         std::size_t size);
 
 void prepareReadBuffer(char* buffer, std::size_t size);
+
+bool readsSmallFileInParts();
 
 // What the stream raises when its reading asks for the bytes at the place
 // where a read of its file has just failed with error: it is asked to read

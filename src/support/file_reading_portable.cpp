@@ -69,4 +69,10 @@ std::size_t readTextEnd(std::ifstream& stream, std::uintmax_t fileSize, char* bu
 
 void prepareReadBuffer(char*, std::size_t) {}
 
+// Whole at once, as on glibc: the costs of other platforms' reading have not
+// been measured.
+bool readsSmallFileInParts() {
+  return false;
+}
+
 }  // namespace pcbtrans

@@ -50,4 +50,10 @@ std::size_t readTextEnd(std::ifstream& stream, std::uintmax_t fileSize, char* bu
 
 void prepareReadBuffer(char*, std::size_t) {}
 
+// A read costs little by the byte next to the parse that would then be
+// saved, and one read more would cost an ordinary file's call measurably.
+bool readsSmallFileInParts() {
+  return false;
+}
+
 }  // namespace pcbtrans

@@ -194,4 +194,11 @@ void prepareReadBuffer(char* buffer, std::size_t size) {
   for (std::size_t at = 0; at < size; at += kPage) buffer[at] = 0;
 }
 
+// Each byte read and translated costs about as much as its parse, so that
+// reading bytes after the first value costs more than the one read more of
+// an ordinary file.
+bool readsSmallFileInParts() {
+  return true;
+}
+
 }  // namespace pcbtrans

@@ -193,6 +193,10 @@ pcbtrans::TextEnd endOf(const std::string& text) {
   };
 }
 
+// Both ways of reading a small file: each must give the same answers.
+constexpr pcbtrans::SmallTextReading kSmallTextReadings[] = {
+    pcbtrans::SmallTextReading::kWholeAtOnce, pcbtrans::SmallTextReading::kFirstPartThenRest};
+
 // A source over bytes in memory that counts how many it gave.
 struct CountingSource {
   const std::string& text;
@@ -289,6 +293,47 @@ TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
   }
 }
 
+// A small file that ends as an object does, read in its first part and then
+// the rest, is read no further than the first part where its first value ends
+// within its first kilobyte, and to its end otherwise; every answer stays the
+// reference reading's.
+TEST(TextLookup, ReadsASmallFileInPartsOnlyAsFarAsItsFirstValueNeeds) {
+  const std::string value = R"({"1": {"cn": "短路", "en": "Short"}, "2": {"cn": "x", "en": 5}})";
+  const std::size_t firstPart = pcbtrans::kFirstReadBytes;
+  const std::string secondValue = "{\"2\": {\"cn\": \"两\", \"en\": \"Two\"}}";
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t mostRead;
+  } cases[] = {
+      {"a short value, then spaces and a brace", value + std::string(100000, ' ') + "}", firstPart},
+      {"a short value, then a second value", value + std::string(100000, ' ') + secondValue,
+       firstPart},
+      {"an error at the first member, then a brace", "{x" + std::string(100000, ' ') + "}",
+       firstPart},
+      {"a value ending after the first kilobyte, then a brace",
+       endingAt(1025) + std::string(100000, ' ') + "}", 1025 + 100001},
+      {"a long value", endingAt(200000), 200000},
+      {"a long value, then a second value", endingAt(firstPart + 1) + secondValue,
+       firstPart + 1 + secondValue.size()},
+      {"a long value that fails at its end", endingAt(200000) + "}", 200001},
+  };
+  for (const auto& c : cases) {
+    for (const std::int32_t code : {1, 2, 3}) {
+      CountingSource source{c.text};
+      const testing_support::Outcome read = testing_support::capture(
+          [&](std::string& english, std::string& chinese) {
+            return pcbtrans::lookupDefectText(std::ref(source), endOf(c.text), c.text.size(), code,
+                                              english, chinese,
+                                              pcbtrans::SmallTextReading::kFirstPartThenRest);
+          },
+          "kept", "kept");
+      EXPECT_EQ(read, referenceOf(c.text, code)) << c.name << " code " << code;
+      EXPECT_LE(source.given, c.mostRead) << c.name;
+    }
+  }
+}
+
 // A source of the bytes of a text that fails, as a device would, where it is
 // asked for more than the size it reported, and says so.
 struct SizedSource {
@@ -321,17 +366,20 @@ TEST(TextLookup, AsksForNoByteBeyondTheSize) {
       std::string(firstPart + 1, ' ') + "1",
       std::string(3 * firstPart, ' ') + "{}" + std::string(300000, '['),
       endingAt(firstPart + 10),
+      endingAt(100000) + std::string(100000, ' ') + "}",
   };
-  for (const std::string& text : texts) {
-    SizedSource source{text};
-    const testing_support::Outcome read = testing_support::capture(
-        [&](std::string& english, std::string& chinese) {
-          return pcbtrans::lookupDefectText(std::ref(source), endOf(text), text.size(), 1, english,
-                                            chinese);
-        },
-        "kept", "kept");
-    EXPECT_FALSE(source.askedPast) << text.size() << " bytes";
-    EXPECT_EQ(read, referenceOf(text, 1)) << text.size() << " bytes";
+  for (const pcbtrans::SmallTextReading reading : kSmallTextReadings) {
+    for (const std::string& text : texts) {
+      SizedSource source{text};
+      const testing_support::Outcome read = testing_support::capture(
+          [&](std::string& english, std::string& chinese) {
+            return pcbtrans::lookupDefectText(std::ref(source), endOf(text), text.size(), 1,
+                                              english, chinese, reading);
+          },
+          "kept", "kept");
+      EXPECT_FALSE(source.askedPast) << text.size() << " bytes";
+      EXPECT_EQ(read, referenceOf(text, 1)) << text.size() << " bytes";
+    }
   }
 }
 
@@ -343,6 +391,7 @@ TEST(TextLookup, AReadFailureCountsOnlyWhereTheReadingNeedsItsBytes) {
   const std::string small = R"({"1":{"cn":"C","en":"E"}} )";
   const std::string shortThenSpaces = small + std::string(65000, ' ');
   const std::string longValue = endingAt(40000) + std::string(60000, ' ');
+  const std::string shortThenBrace = small + std::string(65000, ' ') + "}";
   const std::string ordinary = [] {
     std::string text = "{";
     for (int code = 0; code < 3000; ++code) {
@@ -366,6 +415,7 @@ TEST(TextLookup, AReadFailureCountsOnlyWhereTheReadingNeedsItsBytes) {
       {"within a file read whole", ordinary, ordinary.size() / 2},
       {"at the end of a file read whole", ordinary, ordinary.size()},
       {"after an early syntax error", earlyError, 30000},
+      {"after the first part of a short value in a small file", shortThenBrace, 20000},
   };
   for (const auto& c : cases) {
     for (const std::int32_t code : {1, 2}) {
@@ -376,14 +426,16 @@ TEST(TextLookup, AReadFailureCountsOnlyWhereTheReadingNeedsItsBytes) {
             return pcbtrans::lookupDefectStream(stream, code, english, chinese);
           },
           "kept", "kept");
-      testing_support::FailingSource source{c.text, c.failAt};
-      const testing_support::Outcome read = testing_support::capture(
-          [&](std::string& english, std::string& chinese) {
-            return pcbtrans::lookupDefectText(std::ref(source), endOf(c.text), c.text.size(), code,
-                                              english, chinese);
-          },
-          "kept", "kept");
-      EXPECT_EQ(read, expected) << c.name << ", code " << code;
+      for (const pcbtrans::SmallTextReading reading : kSmallTextReadings) {
+        testing_support::FailingSource source{c.text, c.failAt};
+        const testing_support::Outcome read = testing_support::capture(
+            [&](std::string& english, std::string& chinese) {
+              return pcbtrans::lookupDefectText(std::ref(source), endOf(c.text), c.text.size(),
+                                                code, english, chinese, reading);
+            },
+            "kept", "kept");
+        EXPECT_EQ(read, expected) << c.name << ", code " << code;
+      }
     }
   }
   // Roots that are no container: a number needs the byte after it.
