@@ -224,6 +224,41 @@ std::string endingAt(std::size_t size) {
   return head + std::string(size - head.size() - tail.size(), 'n') + tail;
 }
 
+// Two entries, the second one's "en" a number, and a second value for what
+// follows the first.
+std::string twoEntries() {
+  return R"({"1": {"cn": "短路", "en": "Short"}, "2": {"cn": "x", "en": 5}})";
+}
+std::string followingValue() {
+  return "{\"2\": {\"cn\": \"两\", \"en\": \"Two\"}}";
+}
+
+// A text, and how many of its bytes the reading may ask for at most.
+struct BoundedRead {
+  const char* name;
+  std::string text;
+  std::size_t mostRead;
+};
+
+// Every case answers codes 1 to 3 as the reference reading does, read the way
+// smallReading says, and asks for no more than its bound of bytes.
+void expectAnswersWithinBound(const std::vector<BoundedRead>& cases,
+                              pcbtrans::SmallTextReading smallReading) {
+  for (const auto& c : cases) {
+    for (const std::int32_t code : {1, 2, 3}) {
+      CountingSource source{c.text};
+      const testing_support::Outcome read = testing_support::capture(
+          [&](std::string& english, std::string& chinese) {
+            return pcbtrans::lookupDefectText(std::ref(source), endOf(c.text), c.text.size(), code,
+                                              english, chinese, smallReading);
+          },
+          "kept", "kept");
+      EXPECT_EQ(read, referenceOf(c.text, code)) << c.name << " code " << code;
+      EXPECT_LE(source.given, c.mostRead) << c.name;
+    }
+  }
+}
+
 // Content after the first value is read no further than the part in which
 // the value ends (the first part, or one as large as all bytes before it), or
 // than the whole file where the file is at most 16 times the first part and
@@ -232,14 +267,10 @@ std::string endingAt(std::size_t size) {
 // only where the file can be one value, and every answer stays the reference
 // reading's.
 TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
-  const std::string value = R"({"1": {"cn": "短路", "en": "Short"}, "2": {"cn": "x", "en": 5}})";
+  const std::string value = twoEntries();
   const std::size_t firstPart = pcbtrans::kFirstReadBytes;
-  const std::string secondValue = "{\"2\": {\"cn\": \"两\", \"en\": \"Two\"}}";
-  const struct {
-    const char* name;
-    std::string text;
-    std::size_t mostRead;
-  } cases[] = {
+  const std::string secondValue = followingValue();
+  const std::vector<BoundedRead> cases = {
       {"spaces", value + std::string(4u << 20, ' '), firstPart},
       {"junk", value + "junk" + std::string(4u << 20, 'j'), firstPart},
       {"Ctrl-Z and more", value + "\x1A" + std::string(4u << 20, 'z'), firstPart},
@@ -278,19 +309,7 @@ TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
        endingAt(3 * firstPart) + secondValue + std::string(4u << 20, ' ') + secondValue,
        4 * firstPart},
   };
-  for (const auto& c : cases) {
-    for (const std::int32_t code : {1, 2, 3}) {
-      CountingSource source{c.text};
-      const testing_support::Outcome read = testing_support::capture(
-          [&](std::string& english, std::string& chinese) {
-            return pcbtrans::lookupDefectText(std::ref(source), endOf(c.text), c.text.size(), code,
-                                              english, chinese);
-          },
-          "kept", "kept");
-      EXPECT_EQ(read, referenceOf(c.text, code)) << c.name << " code " << code;
-      EXPECT_LE(source.given, c.mostRead) << c.name;
-    }
-  }
+  expectAnswersWithinBound(cases, pcbtrans::SmallTextReading::kWholeAtOnce);
 }
 
 // A small file that ends as an object does, read in its first part and then
@@ -298,14 +317,10 @@ TEST(TextLookup, ReadsNoFurtherThanThePartInWhichTheFirstValueEnds) {
 // within its first kilobyte, and to its end otherwise; every answer stays the
 // reference reading's.
 TEST(TextLookup, ReadsASmallFileInPartsOnlyAsFarAsItsFirstValueNeeds) {
-  const std::string value = R"({"1": {"cn": "短路", "en": "Short"}, "2": {"cn": "x", "en": 5}})";
+  const std::string value = twoEntries();
   const std::size_t firstPart = pcbtrans::kFirstReadBytes;
-  const std::string secondValue = "{\"2\": {\"cn\": \"两\", \"en\": \"Two\"}}";
-  const struct {
-    const char* name;
-    std::string text;
-    std::size_t mostRead;
-  } cases[] = {
+  const std::string secondValue = followingValue();
+  const std::vector<BoundedRead> cases = {
       {"a short value, then spaces and a brace", value + std::string(100000, ' ') + "}", firstPart},
       {"a short value, then a second value", value + std::string(100000, ' ') + secondValue,
        firstPart},
@@ -318,20 +333,7 @@ TEST(TextLookup, ReadsASmallFileInPartsOnlyAsFarAsItsFirstValueNeeds) {
        firstPart + 1 + secondValue.size()},
       {"a long value that fails at its end", endingAt(200000) + "}", 200001},
   };
-  for (const auto& c : cases) {
-    for (const std::int32_t code : {1, 2, 3}) {
-      CountingSource source{c.text};
-      const testing_support::Outcome read = testing_support::capture(
-          [&](std::string& english, std::string& chinese) {
-            return pcbtrans::lookupDefectText(std::ref(source), endOf(c.text), c.text.size(), code,
-                                              english, chinese,
-                                              pcbtrans::SmallTextReading::kFirstPartThenRest);
-          },
-          "kept", "kept");
-      EXPECT_EQ(read, referenceOf(c.text, code)) << c.name << " code " << code;
-      EXPECT_LE(source.given, c.mostRead) << c.name;
-    }
-  }
+  expectAnswersWithinBound(cases, pcbtrans::SmallTextReading::kFirstPartThenRest);
 }
 
 // A source of the bytes of a text that fails, as a device would, where it is
