@@ -1,6 +1,9 @@
 #include "reading/analysis.h"
 
+#include <algorithm>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "reading/codes.h"
@@ -14,6 +17,42 @@ Entry::Entry(Member last) : member(std::move(last)) {
     if (*slot != nullptr) replacedNames.push_back(*slot);
     *slot = &name;
   }
+}
+
+EntryPlaces EntryPlaces::ofMembers(std::vector<value_type> members) {
+  const auto byCode = [](const value_type& a, const value_type& b) { return a.first < b.first; };
+  // Stable, so that the members of a code stay in file order.
+  if (!std::is_sorted(members.begin(), members.end(), byCode)) {
+    std::stable_sort(members.begin(), members.end(), byCode);
+  }
+  EntryPlaces places;
+  auto kept = members.begin();
+  for (auto member = members.begin(); member != members.end(); ++member) {
+    if (member != members.begin() && member->first == (kept - 1)->first) {
+      const std::size_t occurrences = (kept - 1)->second.occurrences;
+      *(kept - 1) = *member;
+      (kept - 1)->second.occurrences = occurrences + member->second.occurrences;
+    } else {
+      *kept++ = *member;
+    }
+  }
+  members.erase(kept, members.end());
+  members.shrink_to_fit();
+  places.places_ = std::move(members);
+  return places;
+}
+
+EntryPlaces::const_iterator EntryPlaces::find(std::int32_t code) const {
+  const auto found = std::lower_bound(
+      places_.begin(), places_.end(), code,
+      [](const value_type& place, std::int32_t value) { return place.first < value; });
+  return found != places_.end() && found->first == code ? found : places_.end();
+}
+
+const EntryPlace& EntryPlaces::at(std::int32_t code) const {
+  const auto found = find(code);
+  if (found == end()) throw std::out_of_range("no entry of code " + std::to_string(code));
+  return found->second;
 }
 
 Entry Analysis::entryAt(const EntryPlace& place) const {
@@ -44,14 +83,12 @@ Analysis analyse(ConfigText text) {
     if (analysis.root.overflowAt) analysis.failure->at = *analysis.root.overflowAt;
     return analysis;
   }
-  analysis.root = readLocated(analysis.text(), [&analysis](Member&& member) {
+  std::vector<EntryPlaces::value_type> members;
+  analysis.root = readLocatedKeys(analysis.text(), [&members](Member&& member) {
     const auto code = codeOfKey(member.name);
-    if (!code) return;
-    EntryPlace& place = analysis.entries[*code];
-    place.offset = member.offset;
-    place.at = member.at;
-    ++place.occurrences;
+    if (code) members.push_back({*code, EntryPlace{member.offset, member.at, 1}});
   });
+  analysis.entries = EntryPlaces::ofMembers(std::move(members));
   return analysis;
 }
 

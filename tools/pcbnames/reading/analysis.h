@@ -9,10 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "defect/config_bytes.h"
@@ -45,6 +45,32 @@ struct EntryPlace {
   std::size_t occurrences = 0;
 };
 
+// The places of the codes in numeric order, held in one sorted array: found
+// by code, or walked as pairs of code and place, as a sorted map of them is.
+class EntryPlaces {
+ public:
+  using value_type = std::pair<std::int32_t, EntryPlace>;
+  using const_iterator = std::vector<value_type>::const_iterator;
+  using iterator = const_iterator;
+
+  EntryPlaces() = default;
+  // The places of members in file order, each with one occurrence: a code
+  // that several members have keeps the last member's place and their count.
+  static EntryPlaces ofMembers(std::vector<value_type> members);
+
+  const_iterator begin() const { return places_.begin(); }
+  const_iterator end() const { return places_.end(); }
+  const_iterator find(std::int32_t code) const;
+  std::size_t count(std::int32_t code) const { return find(code) == end() ? 0 : 1; }
+  // The place of code, which must be there (std::out_of_range otherwise).
+  const EntryPlace& at(std::int32_t code) const;
+  std::size_t size() const { return places_.size(); }
+  bool empty() const { return places_.empty(); }
+
+ private:
+  std::vector<value_type> places_;
+};
+
 struct Analysis {
   std::optional<JsonFailure> failure;
   // What readConfigText read, kept once: for the places and findings, and for
@@ -53,7 +79,7 @@ struct Analysis {
   pcbtrans::ConfigBytes bytes;
   std::size_t recorded = 0;  // of them, the bytes that lookups read
   LocatedRoot root;
-  std::map<std::int32_t, EntryPlace> entries;  // by code
+  EntryPlaces entries;  // by code
 
   // The entry at place, read again from the text.
   Entry entryAt(const EntryPlace& place) const;

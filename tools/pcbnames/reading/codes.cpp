@@ -2,8 +2,7 @@
 
 #include <charconv>
 #include <climits>
-
-#include "defect/answer_policy.h"
+#include <cstdint>
 
 namespace pcbnames {
 namespace {
@@ -46,9 +45,17 @@ std::optional<std::int32_t> parseCodeArgument(std::string_view text) {
 }
 
 std::optional<std::int32_t> codeOfKey(std::string_view key) {
-  const auto code = parseCodeArgument(key);
-  if (!code || pcbtrans::defectKey(*code) != key) return std::nullopt;
-  return code;
+  // The key text of a code is its decimal digits, a minus before a negative
+  // one, without a leading zero (pcbtrans::defectKey).
+  const bool negative = !key.empty() && key[0] == '-';
+  const std::string_view digits = negative ? key.substr(1) : key;
+  if (!isDecimalDigits(digits) || digits.size() > 10) return std::nullopt;
+  if (digits[0] == '0' && (digits.size() > 1 || negative)) return std::nullopt;
+  const auto magnitude = toInt32Magnitude(digits);
+  if (!magnitude) return std::nullopt;
+  const std::int64_t value = negative ? -*magnitude : *magnitude;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace pcbnames

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -49,28 +51,88 @@ double valueOf(std::string token) {
   return std::strtod(token.c_str(), nullptr);
 }
 
+// Where a byte of the text stands, counted from the last place asked as the
+// reading moves on, so that the bytes between are counted in one run rather
+// than one by one. A line ends with "\n"; a column counts bytes from 1.
+class Places {
+ public:
+  Places() = default;
+  Places(std::size_t offset, Position at)
+      : counted_(offset), line_(at.line), lineStart_(offset - (at.column - 1)) {}
+
+  Position at(std::size_t offset) {
+    if (offset < counted_) {
+      counted_ = 0;
+      line_ = 1;
+      lineStart_ = 0;
+    }
+    const char* text = text_.data();
+    for (std::size_t from = counted_; from < offset;) {
+      const void* found = std::memchr(text + from, '\n', offset - from);
+      if (found == nullptr) break;
+      from = static_cast<std::size_t>(static_cast<const char*>(found) - text) + 1;
+      ++line_;
+      lineStart_ = from;
+    }
+    counted_ = offset;
+    return {line_, offset - lineStart_ + 1};
+  }
+
+  void over(std::string_view text) { text_ = text; }
+
+ private:
+  std::string_view text_;
+  std::size_t counted_ = 0;
+  std::size_t line_ = 1;
+  std::size_t lineStart_ = 0;
+};
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+
+bool holdsByte(std::uint64_t word, std::uint64_t pattern) {
+  const std::uint64_t difference = word ^ pattern;
+  return ((difference - kOnes) & ~difference & kHighs) != 0;
+}
+
+// The first quote or backslash at or after from, eight bytes at a time; size
+// when there is none.
+std::size_t nextQuoteOrBackslash(std::string_view text, std::size_t from) {
+  for (; from + sizeof(std::uint64_t) <= text.size(); from += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + from, sizeof word);
+    if (holdsByte(word, kOnes * '"') || holdsByte(word, kOnes * '\\')) break;
+  }
+  for (; from < text.size(); ++from) {
+    if (text[from] == '"' || text[from] == '\\') return from;
+  }
+  return text.size();
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {
+    places_.over(text_);
     // The mark counts in the columns of line 1, as in the JSON library's messages.
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
-      index_ = 3;
-      column_ = 4;
-    }
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") index_ = 3;
   }
 
   // Starts at a place already known, such as a member read before.
   Reader(std::string_view text, std::size_t offset, Position at)
-      : text_(text), index_(offset), line_(at.line), column_(at.column) {}
+      : text_(text), index_(offset), places_(offset, at) {
+    places_.over(text_);
+  }
 
-  LocatedRoot read(const MemberVisitor& each) {
+  // Hands over each member of a root object with its value read down to
+  // keep levels of members.
+  LocatedRoot read(const MemberVisitor& each, int keep) {
     try {
       skipSpace();
       root_.at = here();
       root_.offset = index_;
       if (peek() == '{') {
         root_.kind = Kind::kObject;
-        readRootMembers(each);
+        readEachMember(keep, [&each](Member&& member) { each(std::move(member)); });
       } else {
         root_.kind = readValue(0).kind;
       }
@@ -86,31 +148,24 @@ class Reader {
   Member readRootMember() { return readMember(1); }
 
  private:
-  Position here() const { return {line_, column_}; }
+  Position here() { return places_.at(index_); }
   bool atEnd() const { return index_ >= text_.size(); }
-  char peek() const {
+  char peek() {
     if (atEnd()) fail("unexpected end of text");
     return text_[index_];
   }
 
-  void advance() {
-    if (text_[index_] == '\n') {
-      ++line_;
-      column_ = 1;
-    } else {
-      ++column_;
-    }
-    ++index_;
-  }
+  void advance() { ++index_; }
 
   void expect(char c) {
     if (peek() != c) fail("unexpected character");
     advance();
   }
 
-  [[noreturn]] void fail(const char* what) const {
-    throw std::runtime_error(std::string(what) + " at line " + std::to_string(line_) + ", column " +
-                             std::to_string(column_));
+  [[noreturn]] void fail(const char* what) {
+    const Position at = here();
+    throw std::runtime_error(std::string(what) + " at line " + std::to_string(at.line) +
+                             ", column " + std::to_string(at.column));
   }
 
   void skipSpace() {
@@ -131,7 +186,8 @@ class Reader {
     if (c == '{') {
       node.kind = Kind::kObject;
       if (keep > 0) {
-        readMembers(node, keep - 1);
+        readEachMember(keep - 1,
+                       [&node](Member&& member) { node.members.push_back(std::move(member)); });
       } else {
         skipValue();
       }
@@ -187,15 +243,6 @@ class Reader {
     }
   }
 
-  void readMembers(Node& node, int keep) {
-    readEachMember(keep, [&node](Member&& member) { node.members.push_back(std::move(member)); });
-  }
-
-  // The root's members are handed over as they are read, each with its entry.
-  void readRootMembers(const MemberVisitor& each) {
-    readEachMember(1, [&each](Member&& member) { each(std::move(member)); });
-  }
-
   // Skips one value of any depth without recursion.
   void skipValue() {
     long depth = 0;
@@ -227,40 +274,57 @@ class Reader {
     for (const char expected : literal) expect(expected);
   }
 
-  void skipDigits() {
+  // Skips digits; returns how many.
+  std::size_t skipDigits() {
+    const std::size_t first = index_;
     while (!atEnd() && isDigit(text_[index_])) advance();
+    return index_ - first;
   }
 
   void readNumber() {
-    const Position start = here();
     const std::size_t first = index_;
     // As the grammar has it, so that "0123" ends after its "0".
     if (peek() == '-') advance();
+    std::size_t integerDigits = 1;
     if (peek() == '0') {
       advance();
     } else {
-      skipDigits();
+      integerDigits = skipDigits();
     }
     if (!atEnd() && text_[index_] == '.') {
       advance();
       skipDigits();
     }
+    bool exponent = false;
     if (!atEnd() && (text_[index_] == 'e' || text_[index_] == 'E')) {
+      exponent = true;
       advance();
       if (peek() == '+' || peek() == '-') advance();
       skipDigits();
     }
+    // Only an exponent, or more integer digits than the largest double has,
+    // can make a number too large for one.
+    constexpr std::size_t kMostIntegerDigits = 308;
+    if (!exponent && integerDigits <= kMostIntegerDigits) return;
     if (std::isinf(valueOf(std::string(text_.substr(first, index_ - first))))) {
-      root_.overflowAt = start;
+      root_.overflowAt = places_.at(first);
       throw OverflowFound{};
     }
   }
 
+  // Moves to the next quote or backslash of a string; fails at the end of
+  // the text.
+  void toQuoteOrBackslash() {
+    index_ = nextQuoteOrBackslash(text_, index_);
+    if (atEnd()) fail("unexpected end of text");
+  }
+
   void skipString() {
     expect('"');
-    while (peek() != '"') {
-      if (text_[index_] == '\\') advance();
-      advance();
+    while (true) {
+      toQuoteOrBackslash();
+      if (text_[index_] == '"') break;
+      index_ += 2;
     }
     advance();
   }
@@ -287,13 +351,12 @@ class Reader {
   std::string readString() {
     expect('"');
     std::string value;
-    while (peek() != '"') {
-      const char c = text_[index_];
+    while (true) {
+      const std::size_t from = index_;
+      toQuoteOrBackslash();
+      value.append(text_.substr(from, index_ - from));
+      if (text_[index_] == '"') break;
       advance();
-      if (c != '\\') {
-        value += c;
-        continue;
-      }
       const char escape = peek();
       advance();
       switch (escape) {
@@ -333,15 +396,18 @@ class Reader {
 
   std::string_view text_;
   std::size_t index_ = 0;
-  std::size_t line_ = 1;
-  std::size_t column_ = 1;
+  Places places_;
   LocatedRoot root_;
 };
 
 }  // namespace
 
 LocatedRoot readLocated(std::string_view text, const MemberVisitor& each) {
-  return Reader(text).read(each);
+  return Reader(text).read(each, 1);
+}
+
+LocatedRoot readLocatedKeys(std::string_view text, const MemberVisitor& each) {
+  return Reader(text).read(each, 0);
 }
 
 Member readMemberAt(std::string_view text, std::size_t offset, Position at) {

@@ -64,6 +64,9 @@ using MemberVisitor = std::function<void(Member&&)>;
 // where it is an object, hands each of its members to each in file order.
 // Throws std::runtime_error on text that is not JSON.
 LocatedRoot readLocated(std::string_view text, const MemberVisitor& each);
+// The same with each member's value skipped, its kind and place alone: a
+// reading of where the keys stand.
+LocatedRoot readLocatedKeys(std::string_view text, const MemberVisitor& each);
 
 // The root member that readLocated handed over with this offset and position,
 // read again.
