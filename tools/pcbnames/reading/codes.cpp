@@ -37,9 +37,9 @@ std::optional<std::int32_t> parseCodeArgument(std::string_view text) {
   while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
   // Ten digits hold every 32-bit value; the sign decides the range.
   if (digits.size() > 10) return std::nullopt;
-  const auto magnitude = toInt32Magnitude(digits);
-  if (!magnitude) return std::nullopt;
-  const std::int64_t value = negative ? -*magnitude : *magnitude;
+  std::int64_t magnitude = 0;
+  for (const char digit : digits) magnitude = magnitude * 10 + (digit - '0');
+  const std::int64_t value = negative ? -magnitude : magnitude;
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
@@ -51,9 +51,9 @@ std::optional<std::int32_t> codeOfKey(std::string_view key) {
   const std::string_view digits = negative ? key.substr(1) : key;
   if (!isDecimalDigits(digits) || digits.size() > 10) return std::nullopt;
   if (digits[0] == '0' && (digits.size() > 1 || negative)) return std::nullopt;
-  const auto magnitude = toInt32Magnitude(digits);
-  if (!magnitude) return std::nullopt;
-  const std::int64_t value = negative ? -*magnitude : *magnitude;
+  std::int64_t magnitude = 0;
+  for (const char digit : digits) magnitude = magnitude * 10 + (digit - '0');
+  const std::int64_t value = negative ? -magnitude : magnitude;
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }

@@ -36,6 +36,16 @@ bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// A byte of a string that needs no look: printable ASCII but quote and
+// backslash.
+bool isPlain(unsigned char c) {
+  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+bool isContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
 int hexValue(char c) {
   if (isDigit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -229,24 +239,34 @@ void FirstValueCheck::skipPlain() {
 }
 
 bool FirstValueCheck::string() {
-  ++at_;
+  const auto* const text = reinterpret_cast<const unsigned char*>(text_.data());
+  const std::size_t size = text_.size();
+  std::size_t at = at_ + 1;
   while (true) {
+    at_ = at;
     skipPlain();
+    at = at_;
+    while (at < size && isPlain(text[at])) ++at;
+    // Ideographs and most other characters of three bytes, in a run.
+    while (at + 3 <= size && text[at] >= 0xE1 && text[at] <= 0xEC && isContinuation(text[at + 1]) &&
+           isContinuation(text[at + 2])) {
+      at += 3;
+    }
+    at_ = at;
     if (!has(1)) return false;
-    const auto c = static_cast<unsigned char>(text_[at_]);
+    const unsigned char c = text[at];
     if (c == '"') {
-      ++at_;
+      at_ = at + 1;
       return true;
     }
     if (c == '\\') {
       if (!escape()) return false;
     } else if (c < 0x20) {
       return false;
-    } else if (c < 0x80) {
-      ++at_;
-    } else if (!utf8()) {
+    } else if (c >= 0x80 && !utf8()) {
       return false;
     }
+    at = at_;
   }
 }
 
