@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include "reading/codes.h"
 #include "reading/config_reader.h"
 #include "reading/located_reader.h"
+#include "reading/root_codes.h"
 
 namespace {
 
@@ -246,6 +248,52 @@ TEST(LocatedReading, KeysAloneStandWhereTheWholeReadingFindsThem) {
   }
 }
 
+// The root and the places by code as the whole located reading gives them.
+template <typename Places>
+std::string placesOf(const pcbnames::LocatedRoot& root, const Places& entries) {
+  std::string seen = std::string(pcbnames::kindName(root.kind)) + "@" +
+                     std::to_string(root.at.line) + ":" + std::to_string(root.at.column) + "/" +
+                     std::to_string(root.offset) + "-" + std::to_string(root.end);
+  if (root.trailing) {
+    seen += " trailing@" + std::to_string(root.trailing->line) + ":" +
+            std::to_string(root.trailing->column);
+  }
+  for (const auto& [code, place] : entries) {
+    seen += " " + std::to_string(code) + "@" + std::to_string(place.at.line) + ":" +
+            std::to_string(place.at.column) + "/" + std::to_string(place.offset) + "x" +
+            std::to_string(place.occurrences);
+  }
+  return seen;
+}
+
+TEST(LocatedReading, AnalysisFindsThePlacesThatTheWholeReadingFinds) {
+  const std::vector<std::string> texts = {
+      "{}",
+      " \n{ } \n",
+      "{\"1\": {\"cn\": \"a\", \"2\": {\"3\": 1}}, \"x\": 1, \"-4\": [], \"1\": null}",
+      "\xEF\xBB\xBF\r\n{\r\n  \"07\": 1,\r\n  \"7\": {\"en\": \"\\u0041\"}\r\n} {x",
+      "{\"\\u0031\": 1, \"2\": 2, \"1\": 3}",
+      "{\"a\\\"b\": 1, \"5\": 2}\n\n x",
+      "{\"\xE7\x84\x8A\": 1,\n\"2147483647\": 2, \"2147483648\": 3, \"-2147483648\": 4}",
+      "[{\"1\": 2}]",
+      "12",
+  };
+  for (const std::string& text : texts) {
+    // Each code's last member and how many there are, by the whole reading.
+    std::map<std::int32_t, pcbnames::EntryPlace> places;
+    const pcbnames::LocatedRoot root =
+        pcbnames::readLocated(text, [&places](pcbnames::Member&& member) {
+          const auto code = pcbnames::codeOfKey(member.name);
+          if (!code) return;
+          pcbnames::EntryPlace& place = places[*code];
+          place = pcbnames::EntryPlace{member.offset, member.at, place.occurrences + 1};
+        });
+    const pcbnames::Analysis analysis = pcbnames::analyse(text);
+    ASSERT_FALSE(analysis.failure) << text;
+    EXPECT_EQ(placesOf(analysis.root, analysis.entries), placesOf(root, places)) << text;
+  }
+}
+
 TEST(LocatedReading, MemberReadAgainStandsWhereItWasRead) {
   const std::string text = "{\n  \"1\": {\"cn\": \"a\",\n \"en\": \"b\"}}";
   const pcbnames::Member member = pcbnames::readMemberAt(text, 4, pcbnames::Position{2, 3});
@@ -256,29 +304,47 @@ TEST(LocatedReading, MemberReadAgainStandsWhereItWasRead) {
 }
 
 TEST(EntryPlaces, KeepTheLastMemberOfEachCodeInNumericOrder) {
-  const auto place = [](std::size_t offset) {
-    return pcbnames::EntryPlace{offset, pcbnames::Position{1, offset + 1}, 1};
-  };
-  const pcbnames::EntryPlaces places = pcbnames::EntryPlaces::ofMembers({{5, place(10)},
-                                                                         {-2, place(20)},
-                                                                         {5, place(30)},
-                                                                         {7, place(40)},
-                                                                         {-2, place(50)},
-                                                                         {5, place(60)}});
+  // Members of codes 5, -2 and 7 at these offsets, in file order.
+  const std::vector<std::pair<std::int32_t, std::size_t>> members = {
+      {5, 1}, {-2, 3}, {5, 5}, {5, 6}, {7, 8}, {-2, 10}, {5, 12}};
+  const std::string text = "{\n \n \n\n \n \n \n}";
+  pcbnames::RootCodes codes;
+  for (const auto& [code, offset] : members) codes.add(code, offset);
+  const pcbnames::EntryPlaces places = pcbnames::EntryPlaces::ofCodes(text, codes.take());
   std::string seen;
   for (const auto& [code, at] : places) {
-    seen += std::to_string(code) + ":" + std::to_string(at.offset) + "x" +
+    seen += std::to_string(code) + ":" + std::to_string(at.offset) + "@" +
+            std::to_string(at.at.line) + ":" + std::to_string(at.at.column) + "x" +
             std::to_string(at.occurrences) + " ";
   }
-  EXPECT_EQ(seen, "-2:50x2 5:60x3 7:40x1 ");
+  EXPECT_EQ(seen, "-2:10@6:2x2 5:12@7:2x4 7:8@5:2x1 ");
   EXPECT_EQ(places.size(), 3u);
   EXPECT_EQ(places.count(7), 1u);
   EXPECT_EQ(places.count(6), 0u);
   EXPECT_EQ(places.find(6), places.end());
-  EXPECT_EQ(places.find(5)->second.at.column, 61u);
-  EXPECT_EQ(places.at(-2).offset, 50u);
+  EXPECT_EQ(places.find(5)->second.offset, 12u);
+  EXPECT_EQ(places.at(-2).offset, 10u);
   EXPECT_THROW(places.at(8), std::out_of_range);
-  EXPECT_TRUE(pcbnames::EntryPlaces::ofMembers({}).empty());
+  EXPECT_TRUE(pcbnames::EntryPlaces::ofCodes(text, {}).empty());
+}
+
+// However the keys repeat, the codes are merged as they come: the gathering
+// ends with each code once and every member counted.
+TEST(EntryPlaces, RepeatsMergedAsTheyComeCountEveryMember) {
+  pcbnames::RootCodes codes;
+  constexpr std::size_t kMembers = 100000;
+  for (std::size_t i = 0; i < kMembers; ++i) {
+    codes.add(static_cast<std::int32_t>(i % 3 == 0 ? 9 : i % 7), i);
+  }
+  const std::vector<pcbnames::CodeOffset> gathered = codes.take();
+  std::string seen;
+  std::size_t counted = 0;
+  for (const pcbnames::CodeOffset& code : gathered) {
+    seen += std::to_string(code.code) + ":" + std::to_string(code.offset) + " ";
+    counted += code.occurrences;
+  }
+  EXPECT_EQ(seen, "0:99995 1:99989 2:99997 3:99998 4:99992 5:99986 6:99994 9:99999 ");
+  EXPECT_EQ(counted, kMembers);
 }
 
 TEST(Codes, KeyOfACodeIsItsDefectKeyAlone) {

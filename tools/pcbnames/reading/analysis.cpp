@@ -9,6 +9,24 @@
 #include "reading/codes.h"
 
 namespace pcbnames {
+namespace {
+
+// The root object of text, which the JSON library reads without a failure,
+// whose first value ends at end: as the located reading gives it.
+LocatedRoot objectRoot(std::string_view text, std::size_t end) {
+  constexpr std::string_view kSpace = " \t\n\r";
+  PositionCounter positions(text);
+  LocatedRoot root;
+  root.kind = Kind::kObject;
+  root.offset = text.find_first_not_of(kSpace, text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
+  root.at = positions.at(root.offset);
+  root.end = end;
+  const std::size_t trailing = text.find_first_not_of(kSpace, end);
+  if (trailing != std::string_view::npos) root.trailing = positions.at(trailing);
+  return root;
+}
+
+}  // namespace
 
 Entry::Entry(Member last) : member(std::move(last)) {
   for (const Member& name : member.value.members) {
@@ -19,26 +37,25 @@ Entry::Entry(Member last) : member(std::move(last)) {
   }
 }
 
-EntryPlaces EntryPlaces::ofMembers(std::vector<value_type> members) {
-  const auto byCode = [](const value_type& a, const value_type& b) { return a.first < b.first; };
-  // Stable, so that the members of a code stay in file order.
-  if (!std::is_sorted(members.begin(), members.end(), byCode)) {
-    std::stable_sort(members.begin(), members.end(), byCode);
-  }
+EntryPlaces EntryPlaces::ofCodes(std::string_view text, const std::vector<CodeOffset>& codes) {
   EntryPlaces places;
-  auto kept = members.begin();
-  for (auto member = members.begin(); member != members.end(); ++member) {
-    if (member != members.begin() && member->first == (kept - 1)->first) {
-      const std::size_t occurrences = (kept - 1)->second.occurrences;
-      *(kept - 1) = *member;
-      (kept - 1)->second.occurrences = occurrences + member->second.occurrences;
-    } else {
-      *kept++ = *member;
-    }
+  places.places_.reserve(codes.size());
+  for (const CodeOffset& code : codes) {
+    places.places_.push_back({code.code, EntryPlace{code.offset, Position{}, code.occurrences}});
   }
-  members.erase(kept, members.end());
-  members.shrink_to_fit();
-  places.places_ = std::move(members);
+  // Lines and columns counted in one pass through the text, in file order.
+  std::vector<std::size_t> inFileOrder(codes.size());
+  for (std::size_t i = 0; i < inFileOrder.size(); ++i) inFileOrder[i] = i;
+  const auto byOffset = [&codes](std::size_t a, std::size_t b) {
+    return codes[a].offset < codes[b].offset;
+  };
+  if (!std::is_sorted(inFileOrder.begin(), inFileOrder.end(), byOffset)) {
+    std::sort(inFileOrder.begin(), inFileOrder.end(), byOffset);
+  }
+  PositionCounter positions(text);
+  for (const std::size_t i : inFileOrder) {
+    places.places_[i].second.at = positions.at(codes[i].offset);
+  }
   return places;
 }
 
@@ -83,12 +100,19 @@ Analysis analyse(ConfigText text) {
     if (analysis.root.overflowAt) analysis.failure->at = *analysis.root.overflowAt;
     return analysis;
   }
-  std::vector<EntryPlaces::value_type> members;
-  analysis.root = readLocatedKeys(analysis.text(), [&members](Member&& member) {
-    const auto code = codeOfKey(member.name);
-    if (code) members.push_back({*code, EntryPlace{member.offset, member.at, 1}});
-  });
-  analysis.entries = EntryPlaces::ofMembers(std::move(members));
+  std::vector<CodeOffset> codes;
+  if (text.rootCodes) {
+    // The check of the text gathered them on its way.
+    analysis.root = objectRoot(analysis.text(), analysis.recorded);
+    codes = std::move(*text.rootCodes);
+  } else {
+    RootCodes gathered;
+    analysis.root = readLocatedKeys(analysis.text(), [&gathered](Member&& member) {
+      if (const auto code = codeOfKey(member.name)) gathered.add(*code, member.offset);
+    });
+    codes = gathered.take();
+  }
+  analysis.entries = EntryPlaces::ofCodes(analysis.text(), codes);
   return analysis;
 }
 

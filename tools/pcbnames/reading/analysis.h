@@ -18,6 +18,7 @@
 #include "defect/config_bytes.h"
 #include "reading/config_reader.h"
 #include "reading/located_reader.h"
+#include "reading/root_codes.h"
 
 namespace pcbnames {
 
@@ -54,9 +55,8 @@ class EntryPlaces {
   using iterator = const_iterator;
 
   EntryPlaces() = default;
-  // The places of members in file order, each with one occurrence: a code
-  // that several members have keeps the last member's place and their count.
-  static EntryPlaces ofMembers(std::vector<value_type> members);
+  // The places in text of the codes that RootCodes gathered.
+  static EntryPlaces ofCodes(std::string_view text, const std::vector<CodeOffset>& codes);
 
   const_iterator begin() const { return places_.begin(); }
   const_iterator end() const { return places_.end(); }

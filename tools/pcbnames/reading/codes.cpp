@@ -1,6 +1,5 @@
 #include "reading/codes.h"
 
-#include <charconv>
 #include <climits>
 #include <cstdint>
 
@@ -11,12 +10,14 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The value of at most ten decimal digits.
-std::optional<std::int64_t> toInt32Magnitude(std::string_view digits) {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
+// The code of a sign and at most ten decimal digits, where it lies within
+// 32 bits.
+std::optional<std::int32_t> codeOf(bool negative, std::string_view digits) {
+  std::int64_t magnitude = 0;
+  for (const char digit : digits) magnitude = magnitude * 10 + (digit - '0');
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
@@ -37,11 +38,7 @@ std::optional<std::int32_t> parseCodeArgument(std::string_view text) {
   while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
   // Ten digits hold every 32-bit value; the sign decides the range.
   if (digits.size() > 10) return std::nullopt;
-  std::int64_t magnitude = 0;
-  for (const char digit : digits) magnitude = magnitude * 10 + (digit - '0');
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return static_cast<std::int32_t>(value);
+  return codeOf(negative, digits);
 }
 
 std::optional<std::int32_t> codeOfKey(std::string_view key) {
@@ -51,11 +48,7 @@ std::optional<std::int32_t> codeOfKey(std::string_view key) {
   const std::string_view digits = negative ? key.substr(1) : key;
   if (!isDecimalDigits(digits) || digits.size() > 10) return std::nullopt;
   if (digits[0] == '0' && (digits.size() > 1 || negative)) return std::nullopt;
-  std::int64_t magnitude = 0;
-  for (const char digit : digits) magnitude = magnitude * 10 + (digit - '0');
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return static_cast<std::int32_t>(value);
+  return codeOf(negative, digits);
 }
 
 }  // namespace pcbnames

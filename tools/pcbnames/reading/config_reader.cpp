@@ -9,6 +9,7 @@
 
 #include "defect/json_events.h"
 #include "defect/recording_buffer.h"
+#include "reading/codes.h"
 #include "reading/encoding_hint.h"
 #include "reading/json_check.h"
 
@@ -117,9 +118,13 @@ ConfigText readConfigText(std::istream& input, std::size_t expectedSize) {
   pcbtrans::RecordingBuffer buffer(*input.rdbuf(), kBlock);
   buffer.bytes().reserve(expectedSize + kBlock);
   ConfigText text;
-  FirstValueCheck check;
+  RootCodes codes;
+  FirstValueCheck check([&codes](std::size_t offset, std::string_view name) {
+    if (const auto code = codeOfKey(name)) codes.add(*code, offset);
+  });
   if (recordValidValue(buffer, expectedSize, check)) {
     text.recorded = check.bytesRead();
+    if (check.namesHandedOver()) text.rootCodes = codes.take();
     recordTrailing(buffer, text.recorded);
   } else {
     readByJsonLibrary(buffer, text);

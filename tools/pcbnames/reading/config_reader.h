@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reading/located_reader.h"
+#include "reading/root_codes.h"
 
 namespace pcbnames {
 
@@ -31,6 +33,11 @@ struct ConfigText {
   // How many of them the JSON library read: the bytes every lookup reads.
   std::size_t recorded = 0;
   std::optional<JsonFailure> failure;
+  // Where the first value is an object that the JSON library reads without a
+  // failure and none of its member names holds an escape: the codes of its
+  // members and where the last member of each stands, gathered by the check
+  // of the value on its way.
+  std::optional<std::vector<CodeOffset>> rootCodes;
 };
 
 // Reads input as the library does, with the JSON library's parse_error and

@@ -107,6 +107,7 @@ FirstValueCheck::Step FirstValueCheck::step() {
     const char c = text_[at_];
     if (c == '{' || c == '[') {
       const char closer = c == '{' ? '}' : ']';
+      if (open_.empty()) rootObject_ = c == '{';
       ++at_;
       skipSpace();
       if (!has(1)) return Step::kFails;
@@ -114,7 +115,7 @@ FirstValueCheck::Step FirstValueCheck::step() {
         ++at_;
         valueNext_ = false;
       } else {
-        if (closer == '}' && !key()) return Step::kFails;
+        if (closer == '}' && !key(open_.empty())) return Step::kFails;
         open_.push_back(closer);
       }
       return Step::kGoOn;
@@ -133,7 +134,7 @@ FirstValueCheck::Step FirstValueCheck::step() {
   const char c = text_[at_];
   if (c == ',') {
     ++at_;
-    if (open_.back() == '}' && !key()) return Step::kFails;
+    if (open_.back() == '}' && !key(open_.size() == 1)) return Step::kFails;
     valueNext_ = true;
   } else if (c == open_.back()) {
     ++at_;
@@ -154,13 +155,24 @@ void FirstValueCheck::skipSpace() {
   while (has(1) && isSpace(text_[at_])) ++at_;
 }
 
-// A member's name and its colon.
-bool FirstValueCheck::key() {
+// A member's name and its colon; a root member's name is kept.
+bool FirstValueCheck::key(bool root) {
   skipSpace();
+  const std::size_t quote = at_;
   if (!has(1) || text_[at_] != '"' || !string()) return false;
+  const std::string_view name = text_.substr(quote + 1, at_ - quote - 2);
   skipSpace();
   if (!has(1) || text_[at_] != ':') return false;
   ++at_;
+  // Handed over once the step has all its bytes: nothing after it in the
+  // step needs more.
+  if (root && rootNamesPlain_) {
+    if (name.find('\\') != std::string_view::npos) {
+      rootNamesPlain_ = false;
+    } else if (eachName_) {
+      eachName_(quote, name);
+    }
+  }
   return true;
 }
 
@@ -261,9 +273,7 @@ bool FirstValueCheck::string() {
     }
     if (c == '\\') {
       if (!escape()) return false;
-    } else if (c < 0x20) {
-      return false;
-    } else if (c >= 0x80 && !utf8()) {
+    } else if (c < 0x20 || (c >= 0x80 && !utf8())) {
       return false;
     }
     at = at_;

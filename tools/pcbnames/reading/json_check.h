@@ -7,13 +7,23 @@
 #define PCBNAMES_READING_JSON_CHECK_H
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pcbnames {
 
 class FirstValueCheck {
  public:
+  // Receives the name of each member of a root object as the check passes
+  // it: the offset of its opening quote and the text between its quotes.
+  using NameVisitor = std::function<void(std::size_t offset, std::string_view name)>;
+
+  FirstValueCheck() = default;
+  // Hands each name of the root object to each, while none holds an escape.
+  explicit FirstValueCheck(NameVisitor each) : eachName_(std::move(each)) {}
+
   enum class Outcome {
     kValid,      // the JSON library reads the value without a failure
     kMayFail,    // the JSON library alone tells what it reads there
@@ -29,12 +39,16 @@ class FirstValueCheck {
   // library reads to see that the number has ended.
   std::size_t bytesRead() const { return end_; }
 
+  // Where kValid: whether the value is an object none of whose member names
+  // holds an escape, each of which the visitor has had in file order.
+  bool namesHandedOver() const { return rootObject_ && rootNamesPlain_; }
+
  private:
   enum class Step { kGoOn, kDone, kFails };
   Step step();
   bool has(std::size_t count) const;
   void skipSpace();
-  bool key();
+  bool key(bool root);
   bool scalar(bool root);
   void skipDigits();
   bool digitNext() const;
@@ -53,6 +67,9 @@ class FirstValueCheck {
   bool valueNext_ = true;
   std::vector<char> open_;  // the closers that open containers wait for
   std::size_t end_ = 0;
+  NameVisitor eachName_;
+  bool rootObject_ = false;
+  bool rootNamesPlain_ = true;  // none holds an escape
 };
 
 }  // namespace pcbnames

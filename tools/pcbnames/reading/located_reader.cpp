@@ -13,6 +13,27 @@
 
 namespace pcbnames {
 
+PositionCounter::PositionCounter(std::string_view text, std::size_t offset, Position at)
+    : text_(text), counted_(offset), line_(at.line), lineStart_(offset - (at.column - 1)) {}
+
+Position PositionCounter::at(std::size_t offset) {
+  if (offset < counted_) {
+    counted_ = 0;
+    line_ = 1;
+    lineStart_ = 0;
+  }
+  const char* text = text_.data();
+  for (std::size_t from = counted_; from < offset;) {
+    const void* found = std::memchr(text + from, '\n', offset - from);
+    if (found == nullptr) break;
+    from = static_cast<std::size_t>(static_cast<const char*>(found) - text) + 1;
+    ++line_;
+    lineStart_ = from;
+  }
+  counted_ = offset;
+  return {line_, offset - lineStart_ + 1};
+}
+
 const char* kindName(Kind kind) {
   switch (kind) {
     case Kind::kObject:
@@ -51,42 +72,6 @@ double valueOf(std::string token) {
   return std::strtod(token.c_str(), nullptr);
 }
 
-// Where a byte of the text stands, counted from the last place asked as the
-// reading moves on, so that the bytes between are counted in one run rather
-// than one by one. A line ends with "\n"; a column counts bytes from 1.
-class Places {
- public:
-  Places() = default;
-  Places(std::size_t offset, Position at)
-      : counted_(offset), line_(at.line), lineStart_(offset - (at.column - 1)) {}
-
-  Position at(std::size_t offset) {
-    if (offset < counted_) {
-      counted_ = 0;
-      line_ = 1;
-      lineStart_ = 0;
-    }
-    const char* text = text_.data();
-    for (std::size_t from = counted_; from < offset;) {
-      const void* found = std::memchr(text + from, '\n', offset - from);
-      if (found == nullptr) break;
-      from = static_cast<std::size_t>(static_cast<const char*>(found) - text) + 1;
-      ++line_;
-      lineStart_ = from;
-    }
-    counted_ = offset;
-    return {line_, offset - lineStart_ + 1};
-  }
-
-  void over(std::string_view text) { text_ = text; }
-
- private:
-  std::string_view text_;
-  std::size_t counted_ = 0;
-  std::size_t line_ = 1;
-  std::size_t lineStart_ = 0;
-};
-
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighs = 0x8080808080808080u;
 
@@ -111,17 +96,14 @@ std::size_t nextQuoteOrBackslash(std::string_view text, std::size_t from) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {
-    places_.over(text_);
+  explicit Reader(std::string_view text) : text_(text), places_(text) {
     // The mark counts in the columns of line 1, as in the JSON library's messages.
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") index_ = 3;
   }
 
   // Starts at a place already known, such as a member read before.
   Reader(std::string_view text, std::size_t offset, Position at)
-      : text_(text), index_(offset), places_(offset, at) {
-    places_.over(text_);
-  }
+      : text_(text), index_(offset), places_(text, offset, at) {}
 
   // Hands over each member of a root object with its value read down to
   // keep levels of members.
@@ -396,7 +378,7 @@ class Reader {
 
   std::string_view text_;
   std::size_t index_ = 0;
-  Places places_;
+  PositionCounter places_;
   LocatedRoot root_;
 };
 

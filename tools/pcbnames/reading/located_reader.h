@@ -21,6 +21,25 @@ struct Position {
   std::size_t column = 1;  // in bytes, from 1
 };
 
+// Where the bytes of a text stand, each asked in turn: counted from the last
+// one asked as a reading moves on, so that the bytes between are counted in
+// one run rather than one by one. A line ends with "\n"; a column counts
+// bytes from 1.
+class PositionCounter {
+ public:
+  explicit PositionCounter(std::string_view text) : text_(text) {}
+  // Counting from a place already known.
+  PositionCounter(std::string_view text, std::size_t offset, Position at);
+
+  Position at(std::size_t offset);
+
+ private:
+  std::string_view text_;
+  std::size_t counted_ = 0;
+  std::size_t line_ = 1;
+  std::size_t lineStart_ = 0;
+};
+
 enum class Kind { kObject, kArray, kString, kNumber, kBoolean, kNull };
 
 // The JSON library's name of a kind, as in its type errors.
