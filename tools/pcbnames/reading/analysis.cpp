@@ -43,16 +43,22 @@ EntryPlaces EntryPlaces::ofCodes(std::string_view text, const std::vector<CodeOf
   for (const CodeOffset& code : codes) {
     places.places_.push_back({code.code, EntryPlace{code.offset, Position{}, code.occurrences}});
   }
-  // Lines and columns counted in one pass through the text, in file order.
+  // Lines and columns counted in one pass through the text, in file order,
+  // which is the codes' order in most files.
+  PositionCounter positions(text);
+  const auto byOffset = [](const CodeOffset& a, const CodeOffset& b) {
+    return a.offset < b.offset;
+  };
+  if (std::is_sorted(codes.begin(), codes.end(), byOffset)) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      places.places_[i].second.at = positions.at(codes[i].offset);
+    }
+    return places;
+  }
   std::vector<std::size_t> inFileOrder(codes.size());
   for (std::size_t i = 0; i < inFileOrder.size(); ++i) inFileOrder[i] = i;
-  const auto byOffset = [&codes](std::size_t a, std::size_t b) {
-    return codes[a].offset < codes[b].offset;
-  };
-  if (!std::is_sorted(inFileOrder.begin(), inFileOrder.end(), byOffset)) {
-    std::sort(inFileOrder.begin(), inFileOrder.end(), byOffset);
-  }
-  PositionCounter positions(text);
+  std::sort(inFileOrder.begin(), inFileOrder.end(),
+            [&codes](std::size_t a, std::size_t b) { return codes[a].offset < codes[b].offset; });
   for (const std::size_t i : inFileOrder) {
     places.places_[i].second.at = positions.at(codes[i].offset);
   }
