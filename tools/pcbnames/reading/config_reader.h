@@ -1,6 +1,8 @@
 // Reading a defect configuration file as the library's lookup reads it: one
-// JSON value, through the JSON library, stopping where that stops, so that an
-// endless device or a huge file costs no more than the lookup's own reading.
+// JSON value, as far as the JSON library's reading goes, so that an endless
+// device or a huge file costs no more than the lookup's own reading. The
+// value is checked in memory as its bytes come (json_check.h); the JSON
+// library itself reads it only where it may fail, for its own message.
 #ifndef PCBNAMES_READING_CONFIG_READER_H
 #define PCBNAMES_READING_CONFIG_READER_H
 
