@@ -195,18 +195,27 @@ class Planner {
                    "removed the replaced " + quotedIdentifier(earlier->name) + " of " +
                        codeName(code) + "; the later one at " + placeOf(later->at) + " counts"));
     }
-    planLookAlikes(code, entry, "cn", entry.chinese);
-    planLookAlikes(code, entry, "en", entry.english);
+    // What each member's name is taken for, read once for both names; "cn"
+    // and "en" themselves are taken for what they are.
+    std::vector<std::string> meant;
+    meant.reserve(value.members.size());
+    for (const Member& member : value.members) {
+      const bool real = member.name == "cn" || member.name == "en";
+      meant.push_back(real ? member.name : meantName(member.name));
+    }
+    planLookAlikes(code, entry, meant, "cn", entry.chinese);
+    planLookAlikes(code, entry, meant, "en", entry.english);
   }
 
   // The one look-alike of name becomes name, where the entry has no real
   // member of it and the look-alike's value is a string; otherwise each
-  // look-alike stays.
-  void planLookAlikes(std::int32_t code, const Entry& entry, const std::string& name,
-                      const Member* real) {
+  // look-alike stays. meant holds what each member's name is taken for.
+  void planLookAlikes(std::int32_t code, const Entry& entry, const std::vector<std::string>& meant,
+                      const std::string& name, const Member* real) {
     std::vector<const Member*> alikes;
-    for (const Member& member : entry.member.value.members) {
-      if (member.name != name && meantName(member.name) == name) alikes.push_back(&member);
+    const std::vector<Member>& members = entry.member.value.members;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (members[i].name != name && meant[i] == name) alikes.push_back(&members[i]);
     }
     for (const Member* alike : alikes) {
       const std::string shown = "member " + quotedIdentifier(alike->name) + " of " +
