@@ -156,7 +156,6 @@ bool compareAnswers(const KeptSide& before, ComparedSide& after, DiffSummary& su
     }
   }
   after.analysis.entries = {};
-  after.analysis.root = LocatedRoot();
   Answers afterAnswers(after.analysis.bytes, before.codes);
   const std::size_t skipped = before.comparesZero ? before.codes.size() : zero;
   return compareEach(before.codes, before.answers, afterAnswers, skipped, summary, each);
