@@ -1,17 +1,21 @@
 // pcbnames check and list against the shared library: whether a lookup
 // throws, and what list says a lookup answers, is what a call of
 // transDefectEnumToString does; and the located reading, which check's
-// findings go by, points at the entry that the library's lookup finds.
+// findings go by, points at the entry that the library's lookup finds; and
+// the answers that diff and fix keep of one side are those read.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "defect/config_bytes.h"
 #include "findings/checker.h"
 #include "pcbtrans.h"
 #include "reading/analysis.h"
@@ -117,6 +121,29 @@ TEST(CheckAgreement, CorpusFilesAgreeWithTheLibrary) {
     expectAgreement(bytes, file.filename().string(), dir);
     expectAgreement("{\"1\": {\"cn\": \"短路\", \"en\": \"Short\"}, \"2\": " + bytes + "\n}",
                     "wrapped " + file.filename().string(), dir);
+  }
+}
+
+// The answers kept for one side of a comparison are the library's, each at
+// its place: holds tells an answer kept from every other one, a name of the
+// same bytes in the other language, one shorter, or a throw included.
+TEST(KeptAnswers, HoldEachAnswerAsReadAndNoOther) {
+  const pcbtrans::ConfigBytes bytes = pcbtrans::ConfigBytes::ofText(std::string_view(
+      R"({"1": {"cn": "ab", "en": "a"}, "2": {"en": "a"}, "3": {"cn": 7, "en": "a"},)"
+      R"( "5": {"cn": "a", "en": "ab"}, "6": {"cn": "ab", "en": "a"}, "7": {"cn": "ab", "en": "ab"}})"));
+  const std::vector<std::int32_t> codes = {1, 2, 3, 4, 5, 6, 7};
+  std::vector<pcbnames::Answer> read;
+  pcbnames::Answers reading(bytes, codes);
+  for (std::size_t place = 0; place < codes.size(); ++place) read.push_back(reading.at(place));
+  pcbnames::Answers answers(bytes, codes);
+  const pcbnames::KeptAnswers kept(answers, codes.size());
+  for (std::size_t place = 0; place < codes.size(); ++place) {
+    SCOPED_TRACE("code " + std::to_string(codes[place]));
+    EXPECT_EQ(kept.at(place), read[place]);
+    for (std::size_t other = 0; other < codes.size(); ++other) {
+      EXPECT_EQ(kept.holds(place, read[other]), read[place] == read[other])
+          << "against code " << codes[other];
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // output, exit codes and JSON output.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -404,6 +405,37 @@ TEST_F(PcbnamesCommandTest, MemoryIsASmallMultipleOfTheFile) {
           << " KiB on a tiny file, " << library << " KiB of them the library's reading";
     }
   }
+}
+
+// fix holds one reading at a time: the file's answers are kept and its
+// reading let go before the repaired text is read, and the bytes read are
+// let go once the repair is made. Beyond the library's own reading, a file
+// of many members with a key to repair in every thousandth takes a small
+// multiple of its size (holding both readings and the bytes read, 11 times).
+TEST_F(PcbnamesCommandTest, FixHoldsOneReadingAtATime) {
+  std::string bytes = "{";
+  for (int i = 0; i < 400000; ++i) {
+    bytes += std::string(i % 1000 == 0 ? "\" " : "\"") + std::to_string(400000 + 7 * i) +
+             R"(":{"cn":"x","en":"y"},)";
+  }
+  bytes += R"("2":{"cn":"x","en":"y"}})";
+  const std::string path = dir_.write("repair.json", bytes);
+  const std::size_t size = bytes.size();
+  std::string().swap(bytes);
+  const std::string tiny = dir_.write("tiny.json", R"({" 1":{"cn":"x","en":"y"}})");
+  const std::string out = dir_.path().string() + "/out.json";
+  const std::string fix = std::string(PCBNAMES_PATH) + " fix -o " + out + " ";
+  const std::string defect = std::string(PCBNAMES_PATH) + " defect ";
+  const long baseline = peakMemoryOf(fix + tiny + " >/dev/null");
+  std::filesystem::remove(out);
+  const long library =
+      peakMemoryOf(defect + path + " 1 >/dev/null") - peakMemoryOf(defect + tiny + " 1 >/dev/null");
+  const long peak = peakMemoryOf(fix + path + " >/dev/null");
+  ASSERT_GT(baseline, 0);
+  ASSERT_TRUE(std::filesystem::exists(out));
+  EXPECT_LT(static_cast<double>(peak - baseline - library), 8.0 * static_cast<double>(size) / 1024)
+      << "fix on " << size << " bytes: " << peak << " KiB, " << baseline << " KiB on a tiny file, "
+      << library << " KiB the library's reading";
 }
 #endif
 

@@ -4,6 +4,7 @@
 // what it refuses.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,6 +97,42 @@ TEST_F(FixCommandTest, ShowsEachRepairAndTheAnswersThatChange) {
   // The repaired file as check sees it: nothing of what was repaired.
   const CommandRun check = runPcbnames("check " + out);
   EXPECT_EQ(check.output, out + ": 0 errors, 0 warnings; 4 codes, 4 complete\n");
+}
+
+// The answers compared are those of every code of either file: a code that
+// a repaired key gives is added, code 0 among them, and a code that neither
+// file names is never shown, 0 neither, whose answer fix reads besides.
+TEST_F(FixCommandTest, ComparesTheCodesOfEitherFile) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string changes;  // the lines of the answers that change
+  };
+  const std::string unnamed = "Unkonwn\t未配置缺陷名\t";
+  const std::vector<Case> cases = {
+      {"code 0 made by a key", R"({" 0": {"cn": "零", "en": "Zero"}})",
+       "0\tadded\t" + unnamed + "Zero\t零\n"},
+      {"code 0 kept beside a key repaired",
+       R"({"0": {"cn": "零", "en": "Zero"}, "+5": {"cn": "五", "en": "Five"}})",
+       "5\tadded\t" + unnamed + "Five\t五\n"},
+      {"no code 0", R"({"-03": {"cn": "三", "en": "Three"}, "4": {"CN": "四", "en": "Four"}})",
+       "-3\tadded\t" + unnamed + "Three\t三\n4\tfully-named\tFour\t未配置缺陷名\tFour\t四\n"},
+      {"a repeat removed changes no answer",
+       R"({"7": {"cn": "七", "en": "Seven"}, "7": {"cn": "柒", "en": "Seven"}})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandRun run = runPcbnames("fix " + write("defects.json", c.file));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::string changes;
+    std::size_t start = 0;
+    for (std::size_t end; (end = run.output.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      const std::string line = run.output.substr(start, end + 1 - start);
+      if (line.find('\t') != std::string::npos) changes += line;
+    }
+    EXPECT_EQ(changes, c.changes) << run.output;
+  }
 }
 
 // What is left is reported with its kind, the repairs that hold are still

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,16 +16,21 @@
 namespace pcbnames {
 namespace {
 
-// Every code either side names, and the codes asked for, in numeric order.
+// Every code either side names, and the codes asked for, in numeric order:
+// each side gives its codes in that order, so they are merged, not sorted.
 std::vector<std::int32_t> codesToCompare(const ComparedSide& before, const ComparedSide& after,
                                          const std::vector<std::int32_t>& asked) {
-  std::vector<std::int32_t> codes = asked;
-  codes.reserve(asked.size() + before.analysis.entries.size() + after.analysis.entries.size());
-  for (const ComparedSide* side : {&before, &after}) {
-    for (const auto& item : side->analysis.entries) codes.push_back(item.first);
-  }
-  std::sort(codes.begin(), codes.end());
-  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  const std::vector<std::int32_t> was = before.analysis.codes();
+  const std::vector<std::int32_t> is = after.analysis.codes();
+  std::vector<std::int32_t> sides;
+  sides.reserve(was.size() + is.size());
+  std::set_union(was.begin(), was.end(), is.begin(), is.end(), std::back_inserter(sides));
+  std::vector<std::int32_t> extra = asked;
+  std::sort(extra.begin(), extra.end());
+  extra.erase(std::unique(extra.begin(), extra.end()), extra.end());
+  std::vector<std::int32_t> codes;
+  codes.reserve(sides.size() + extra.size());
+  std::set_union(sides.begin(), sides.end(), extra.begin(), extra.end(), std::back_inserter(codes));
   return codes;
 }
 
@@ -65,6 +73,28 @@ UnseenDifference unseenBetween(const Answer& was, const Answer& is) {
   return {differUnseen(was.english, is.english), differUnseen(was.chinese, is.chinese)};
 }
 
+// Hands each code of codes whose answers differ, kept in was and read in
+// is, counted by kind in summary; skipped is the place of a code read but
+// not compared (codes.size() where there is none). Returns whether any
+// answer differs.
+bool compareEach(const std::vector<std::int32_t>& codes, const KeptAnswers& was, Answers& is,
+                 std::size_t skipped, DiffSummary& summary,
+                 const std::function<void(AnswerChange&& change)>& each) {
+  bool differs = false;
+  for (std::size_t place = 0; place < codes.size(); ++place) {
+    if (place == skipped) continue;
+    Answer after = is.at(place);
+    if (was.holds(place, after)) continue;
+    Answer before = was.at(place);
+    differs = true;
+    const char* kind = changeOf(before, after);
+    ++summary.counts[kind];
+    const UnseenDifference unseen = unseenBetween(before, after);
+    each(AnswerChange{codes[place], kind, std::move(before), std::move(after), unseen});
+  }
+  return differs;
+}
+
 }  // namespace
 
 ComparedSide comparedSide(DiffSide side, Analysis analysis) {
@@ -86,18 +116,49 @@ bool compareAnswers(const ComparedSide& before, const ComparedSide& after,
     return KeptAnswers(answers, codes.size());
   }();
   Answers afterAnswers(after.analysis.bytes, codes);
-  bool differs = false;
-  for (std::size_t place = 0; place < codes.size(); ++place) {
-    Answer was = beforeAnswers.at(place);
-    Answer is = afterAnswers.at(place);
-    if (was == is) continue;
-    differs = true;
-    const char* kind = changeOf(was, is);
-    ++summary.counts[kind];
-    const UnseenDifference unseen = unseenBetween(was, is);
-    each(AnswerChange{codes[place], kind, std::move(was), std::move(is), unseen});
+  return compareEach(codes, beforeAnswers, afterAnswers, codes.size(), summary, each);
+}
+
+KeptSide keptSide(DiffSide side, Analysis analysis, std::vector<std::int32_t> codes) {
+  std::optional<Position> failedAt;
+  if (analysis.failure) {
+    failedAt = analysis.failure->at;
+    codes.clear();
   }
-  return differs;
+  const pcbtrans::ConfigBytes bytes = std::move(analysis.bytes);
+  analysis = Analysis();
+  const auto zero = std::lower_bound(codes.begin(), codes.end(), 0);
+  const bool comparesZero = zero != codes.end() && *zero == 0;
+  if (!comparesZero) codes.insert(zero, 0);
+  Answers answers(bytes, codes);
+  KeptAnswers kept(answers, codes.size());
+  return KeptSide{std::move(side), failedAt, std::move(codes), comparesZero, std::move(kept)};
+}
+
+bool compareAnswers(const KeptSide& before, ComparedSide& after, DiffSummary& summary,
+                    const std::function<void(AnswerChange&& change)>& each) {
+  for (const char* kind : kChangeKinds) summary.counts[kind] = 0;
+  const auto zero = static_cast<std::size_t>(
+      std::lower_bound(before.codes.begin(), before.codes.end(), 0) - before.codes.begin());
+  if (before.failedAt || after.analysis.failure) {
+    const Answer was = before.answers.at(zero);
+    const Answer is = Answers(after.analysis.bytes, {0}).at(0);
+    if (was == is) return false;
+    if (before.failedAt) summary.throwing.push_back({&before.side, *before.failedAt, was});
+    if (after.analysis.failure) {
+      summary.throwing.push_back({&after.side, after.analysis.failure->at, is});
+    }
+    return true;
+  }
+  for (const auto& item : after.analysis.entries) {
+    if (!std::binary_search(before.codes.begin(), before.codes.end(), item.first)) {
+      throw std::logic_error("a code of the later side has no kept answer");
+    }
+  }
+  after.analysis.entries = {};
+  Answers afterAnswers(after.analysis.bytes, before.codes);
+  const std::size_t skipped = before.comparesZero ? before.codes.size() : zero;
+  return compareEach(before.codes, before.answers, afterAnswers, skipped, summary, each);
 }
 
 }  // namespace pcbnames

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "findings/finding.h"
 #include "output/report.h"
 #include "reading/analysis.h"
+#include "reading/answers.h"
 
 namespace pcbnames {
 
@@ -33,6 +35,29 @@ ComparedSide comparedSide(DiffSide side, Analysis analysis);
 // side throws. Returns whether any answer differs.
 bool compareAnswers(const ComparedSide& before, const ComparedSide& after,
                     const std::vector<std::int32_t>& asked, DiffSummary& summary,
+                    const std::function<void(AnswerChange&& change)>& each);
+
+// The earlier side of a comparison with its answers kept for the codes to
+// compare, so that its reading can be let go before the later side is read.
+struct KeptSide {
+  DiffSide side;
+  std::optional<Position> failedAt;  // where a file that does not parse fails
+  // The codes compared, in numeric order, with 0 among them where it is not,
+  // whose answer tells whether every answer differs from a file that throws.
+  std::vector<std::int32_t> codes;
+  bool comparesZero = false;
+  KeptAnswers answers;  // of codes
+};
+
+// Keeps the answers of analysis for codes (in numeric order); its places
+// are let go before its bytes are read, and its bytes once they are.
+KeptSide keptSide(DiffSide side, Analysis analysis, std::vector<std::int32_t> codes);
+
+// compareAnswers with the earlier side kept, for every code kept: each code
+// that the later side names must be among them (std::logic_error otherwise).
+// The later side's places are let go once that is seen, before its bytes
+// are read; its findings are not kept.
+bool compareAnswers(const KeptSide& before, ComparedSide& after, DiffSummary& summary,
                     const std::function<void(AnswerChange&& change)>& each);
 
 }  // namespace pcbnames

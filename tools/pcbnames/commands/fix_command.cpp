@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "commands/answer_comparison.h"
 #include "commands/command.h"
@@ -187,21 +188,16 @@ class FixCommand final : public Command {
     }
     if (!fromStandardInput) noteLeftTemporaryFiles(name);
     if (!output_.empty()) noteLeftTemporaryFiles(output_);
-    const OriginalFile& original = *read;
+    OriginalFile& original = *read;
     if (inPlace_ && !original.regular) {
       messages::notReplaceable(config_);
       return kExitTrouble;
     }
 
-    RepairPlan plan = planRepairs(original.bytes, named_);
-    if (!plan.unheld.empty()) {
-      messages::repairWouldNotHold(config_, plan.unheld.front());
-      return kExitTrouble;
-    }
+    RepairPlan plan = planEdits(original.bytes, named_);
     FixOutcome outcome;
     outcome.file = config_;
     outcome.changed = plan.changed;
-    outcome.unrepaired = plan.unrepaired;
     outcome.dryRun = dryRun_;
     if (inPlace_) {
       outcome.output = config_;
@@ -211,17 +207,29 @@ class FixCommand final : public Command {
     }
     const int exitCode = plan.leftCount() > 0 ? kExitFound : kExitSuccess;
     if (!plan.changed) {
+      outcome.unrepaired = plan.unrepaired;
       outcome.repairs = std::move(plan.repairs);
       report->fixed(outcome);
       return exitCode;
     }
 
-    // The answers that change, as diff compares them.
-    const ComparedSide before =
-        comparedSide(DiffSide{config_, "OLD", "old"}, std::move(plan.before));
-    const ComparedSide after = comparedSide(
-        DiffSide{outcome.output.value_or(config_), "NEW", "new"}, std::move(plan.after));
-    compareAnswers(before, after, {}, outcome.diff, [&outcome](AnswerChange&& change) {
+    // The answers that change, as diff compares them: the bytes read are let
+    // go unless the file is replaced, which compares them, and the file's
+    // answers are kept and its reading let go before the repaired text is
+    // read.
+    if (!inPlace_) std::string().swap(original.bytes);
+    std::vector<std::int32_t> codes = plan.codesOfEither();
+    const KeptSide before =
+        keptSide(DiffSide{config_, "OLD", "old"}, std::move(plan.before), std::move(codes));
+    checkRepairs(plan);
+    if (!plan.unheld.empty()) {
+      messages::repairWouldNotHold(config_, plan.unheld.front());
+      return kExitTrouble;
+    }
+    outcome.unrepaired = plan.unrepaired;
+    ComparedSide after = comparedSide(DiffSide{outcome.output.value_or(config_), "NEW", "new"},
+                                      std::move(plan.after));
+    compareAnswers(before, after, outcome.diff, [&outcome](AnswerChange&& change) {
       outcome.changes.push_back(std::move(change));
     });
     outcome.before = &before.side;

@@ -1,5 +1,6 @@
 #include "reading/answers.h"
 
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -160,6 +161,16 @@ Answer KeptAnswers::at(std::size_t place) const {
   answer.english = names_.substr(kept.begin, kept.englishSize);
   answer.chinese = names_.substr(kept.begin + kept.englishSize, kept.chineseSize);
   return answer;
+}
+
+bool KeptAnswers::holds(std::size_t place, const Answer& answer) const {
+  const auto thrown = thrown_.find(place);
+  if (thrown != thrown_.end()) return thrown->second == answer;
+  if (answer.threw || answer.named != named_[place]) return false;
+  const Kept& kept = kept_[place];
+  const std::string_view names(names_);
+  return names.substr(kept.begin, kept.englishSize) == answer.english &&
+         names.substr(kept.begin + kept.englishSize, kept.chineseSize) == answer.chinese;
 }
 
 void forEachAnswer(const Analysis& analysis,

@@ -99,6 +99,9 @@ class KeptAnswers {
 
   // The answer kept at place.
   Answer at(std::size_t place) const;
+  // Whether answer is the one kept at place: at(place) == answer, without
+  // making a copy of the names.
+  bool holds(std::size_t place, const Answer& answer) const;
 
  private:
   // Where the names of an answer that returned stand in names_.

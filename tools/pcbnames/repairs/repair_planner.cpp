@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "defect/answer_policy.h"
 #include "findings/checker.h"
@@ -68,27 +72,26 @@ class Planner {
  public:
   explicit Planner(const Analysis& analysis) : analysis_(analysis) {}
 
+  // One reading of the members: those of codes are planned as they come;
+  // of the keys that never match, whether one is the last of its key is
+  // known only at the end, so their places are kept and they are planned
+  // after, each read again.
   void plan() {
-    countKeysToBe();
     std::optional<std::size_t> removing;  // the start of a member removed up to the next one
-    analysis_.forEachMember([this, &removing](Member&& member) {
+    std::vector<KeyWithoutCode> withoutCode;
+    analysis_.forEachMember([this, &removing, &withoutCode](Member&& member) {
       if (removing) {
         edits_.push_back({*removing, member.offset, {}});
         removing.reset();
       }
+      if (!withoutCode.empty() && !withoutCode.back().next) {
+        withoutCode.back().next = member.offset;
+      }
       const auto code = codeOfKey(member.name);
       if (!code) {
         if (namesSchema(member)) return;
-        const auto later = lastOfKeysWithoutCode_.find(member.name);
-        if (later->second.offset == member.offset) {
-          planKey(std::move(member));
-          return;
-        }
-        removing = member.offset;
-        repairs_.push_back(
-            repairAt(FindingKind::kKeyRepeated, true, member.at, std::nullopt, member.name,
-                     "removed the entry of key " + quotedIdentifier(member.name) +
-                         " that the later one at " + placeOf(later->second.at) + " replaces"));
+        lastOfKeysWithoutCode_.insert_or_assign(member.name, Place{member.offset, member.at});
+        withoutCode.push_back({Place{member.offset, member.at}, std::nullopt, member.name});
         return;
       }
       const EntryPlace& last = analysis_.entries.at(*code);
@@ -101,20 +104,29 @@ class Planner {
                                   "removed the entry of " + codeName(*code) +
                                       " that the later one at " + placeOf(last.at) + " replaces"));
     });
+    countKeysToBe();
+    for (const KeyWithoutCode& key : withoutCode) {
+      const Place& later = lastOfKeysWithoutCode_.at(key.name);
+      if (later.offset == key.place.offset) {
+        planKey(readMemberAt(analysis_.text(), key.place.offset, key.place.at));
+        continue;
+      }
+      edits_.push_back({key.place.offset, key.next.value_or(key.place.offset), {}});
+      repairs_.push_back(repairAt(FindingKind::kKeyRepeated, true, key.place.at, std::nullopt,
+                                  key.name,
+                                  "removed the entry of key " + quotedIdentifier(key.name) +
+                                      " that the later one at " + placeOf(later.at) + " replaces"));
+    }
   }
 
   std::vector<ByteEdit> edits_;
   std::vector<Finding> repairs_;
 
  private:
-  // Where the last of each key that never matches stands, and how many of
-  // those last ones would become the key of each code: the earlier repeats
-  // of a key go, as the repeats of a code's key do.
+  // How many of the last ones of the keys that never match would become
+  // the key of each code: the earlier repeats of a key go, as the repeats
+  // of a code's key do.
   void countKeysToBe() {
-    analysis_.forEachMember([this](Member&& member) {
-      if (codeOfKey(member.name) || namesSchema(member)) return;
-      lastOfKeysWithoutCode_.insert_or_assign(member.name, Place{member.offset, member.at});
-    });
     for (const auto& [key, last] : lastOfKeysWithoutCode_) {
       if (!isRepairableKeyKind(whyKeyNeverMatches(key).kind)) continue;
       const KeyRepair repair = repairOfKey(key);
@@ -183,18 +195,27 @@ class Planner {
                    "removed the replaced " + quotedIdentifier(earlier->name) + " of " +
                        codeName(code) + "; the later one at " + placeOf(later->at) + " counts"));
     }
-    planLookAlikes(code, entry, "cn", entry.chinese);
-    planLookAlikes(code, entry, "en", entry.english);
+    // What each member's name is taken for, read once for both names; "cn"
+    // and "en" themselves are taken for what they are.
+    std::vector<std::string> meant;
+    meant.reserve(value.members.size());
+    for (const Member& member : value.members) {
+      const bool real = member.name == "cn" || member.name == "en";
+      meant.push_back(real ? member.name : meantName(member.name));
+    }
+    planLookAlikes(code, entry, meant, "cn", entry.chinese);
+    planLookAlikes(code, entry, meant, "en", entry.english);
   }
 
   // The one look-alike of name becomes name, where the entry has no real
   // member of it and the look-alike's value is a string; otherwise each
-  // look-alike stays.
-  void planLookAlikes(std::int32_t code, const Entry& entry, const std::string& name,
-                      const Member* real) {
+  // look-alike stays. meant holds what each member's name is taken for.
+  void planLookAlikes(std::int32_t code, const Entry& entry, const std::vector<std::string>& meant,
+                      const std::string& name, const Member* real) {
     std::vector<const Member*> alikes;
-    for (const Member& member : entry.member.value.members) {
-      if (member.name != name && meantName(member.name) == name) alikes.push_back(&member);
+    const std::vector<Member>& members = entry.member.value.members;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (members[i].name != name && meant[i] == name) alikes.push_back(&members[i]);
     }
     for (const Member* alike : alikes) {
       const std::string shown = "member " + quotedIdentifier(alike->name) + " of " +
@@ -229,6 +250,12 @@ class Planner {
   struct Place {
     std::size_t offset;
     Position at;
+  };
+  // A member whose key never matches, and where the member after it starts.
+  struct KeyWithoutCode {
+    Place place;
+    std::optional<std::size_t> next;
+    std::string name;
   };
 
   const Analysis& analysis_;
@@ -299,7 +326,17 @@ std::size_t RepairPlan::leftCount() const {
   return repairs.size() - fixedCount();
 }
 
-RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding> named) {
+std::vector<std::int32_t> RepairPlan::codesOfEither() const {
+  std::vector<std::int32_t> codes = before.codes();
+  for (const Finding& repair : repairs) {
+    if (repair.fixed() && repair.code) codes.push_back(*repair.code);
+  }
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  return codes;
+}
+
+RepairPlan planEdits(const std::string& original, std::optional<SourceEncoding> named) {
   RepairPlan plan;
   plan.before = analyse(original);
   std::string reencoded;
@@ -346,10 +383,20 @@ RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding
   }
   plan.changed = true;
   plan.repaired = applyEdits(text, std::move(edits));
+  return plan;
+}
+
+void checkRepairs(RepairPlan& plan) {
+  if (!plan.changed) return;
   plan.after = analyse(plan.repaired);
   RepairedCheck checked = checkRepaired(plan.after, plan.repairs);
   plan.unheld = std::move(checked.unheld);
   plan.unrepaired = checked.unrepaired;
+}
+
+RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding> named) {
+  RepairPlan plan = planEdits(original, named);
+  checkRepairs(plan);
   return plan;
 }
 

@@ -6,6 +6,8 @@
 #ifndef PCBNAMES_REPAIRS_REPAIR_PLANNER_H
 #define PCBNAMES_REPAIRS_REPAIR_PLANNER_H
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,9 @@ struct RepairPlan {
 
   std::size_t fixedCount() const;
   std::size_t leftCount() const;
+  // The codes that lookups find in the file or in the repaired one, in
+  // numeric order: a repair adds only the codes that keys become.
+  std::vector<std::int32_t> codesOfEither() const;
 };
 
 // Plans the repairs of the file whose bytes are original; named is the
@@ -45,6 +50,13 @@ struct RepairPlan {
 // threads. Throws std::bad_alloc, and std::runtime_error where the GB18030
 // converter cannot be opened.
 RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding> named);
+
+// planRepairs in two steps, so that a caller may let the reading before go
+// (after taking what it needs of it) before the repaired text is read:
+// planEdits makes the repaired text and leaves after, unheld and unrepaired
+// of a plan that changed something to checkRepairs, which reads it.
+RepairPlan planEdits(const std::string& original, std::optional<SourceEncoding> named);
+void checkRepairs(RepairPlan& plan);
 
 }  // namespace pcbnames
 
