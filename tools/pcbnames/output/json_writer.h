@@ -1,6 +1,7 @@
 // JSON written as it is produced, laid out as the JSON library's dump with an
 // indent of two, so that a long report is printed without building a
-// document first.
+// document first. The text is gathered and handed to the stream in pieces
+// (flush), so that a long report costs few writes.
 #ifndef PCBNAMES_OUTPUT_JSON_WRITER_H
 #define PCBNAMES_OUTPUT_JSON_WRITER_H
 
@@ -15,6 +16,9 @@ namespace pcbnames {
 class JsonWriter {
  public:
   explicit JsonWriter(std::ostream& out) : out_(out) {}
+  ~JsonWriter() { flush(); }
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
 
   void beginObject() { begin('{'); }
   void endObject() { end('}'); }
@@ -31,13 +35,23 @@ class JsonWriter {
   void boolean(bool value);
   void null();
 
+  // Hands the text gathered so far to the stream: at least wherever anything
+  // else may write to standard output or standard error, so that what is
+  // written keeps its order with theirs. The end of the outermost value
+  // flushes, and so does a long stretch of text.
+  void flush();
+
  private:
   void begin(char bracket);
   void end(char bracket);
   // Separates and indents a value that starts an array element.
   void element();
+  // Appends text as a JSON string.
+  void appendQuoted(std::string_view text);
+  void flushWhenLong();
 
   std::ostream& out_;
+  std::string pending_;       // not yet handed to out_
   std::vector<bool> filled_;  // per open container: whether it has an item
   bool afterKey_ = false;
 };
