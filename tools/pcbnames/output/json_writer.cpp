@@ -1,6 +1,8 @@
 #include "output/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "text/utf8.h"
@@ -23,6 +25,16 @@ bool needsNoEscape(std::string_view text) {
       ++at;
       continue;
     }
+    // Most characters beyond ASCII in names are of three bytes: E1 to EC
+    // and EE, EF lead them with any two continuation bytes; E0 and ED only
+    // with some, which characterLength tells.
+    const auto continues = [&text](std::size_t next) {
+      return next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0U) == 0x80U;
+    };
+    if (byte >= 0xE1 && byte <= 0xEF && byte != 0xED && continues(at + 1) && continues(at + 2)) {
+      at += 3;
+      continue;
+    }
     const std::size_t length = characterLength(text.substr(at));
     if (length == 0) return false;
     at += length;
@@ -32,25 +44,33 @@ bool needsNoEscape(std::string_view text) {
 
 }  // namespace
 
+char* JsonWriter::room(std::size_t count) {
+  if (held_ + count > pending_.size()) pending_.resize(std::max(kLongText * 2, held_ + count));
+  char* at = pending_.data() + held_;
+  held_ += count;
+  return at;
+}
+
 void JsonWriter::appendQuoted(std::string_view text) {
   if (needsNoEscape(text)) {
-    pending_ += '"';
-    pending_ += text;
-    pending_ += '"';
+    char* at = room(text.size() + 2);
+    at[0] = '"';
+    if (!text.empty()) std::memcpy(at + 1, text.data(), text.size());
+    at[text.size() + 1] = '"';
     return;
   }
-  pending_ += nlohmann::json(std::string(text))
-                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  append(nlohmann::json(std::string(text))
+             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void JsonWriter::flush() {
-  if (pending_.empty()) return;
-  out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-  pending_.clear();
+  if (held_ == 0) return;
+  out_.write(pending_.data(), static_cast<std::streamsize>(held_));
+  held_ = 0;
 }
 
 void JsonWriter::flushWhenLong() {
-  if (pending_.size() >= kLongText) flush();
+  if (held_ >= kLongText) flush();
 }
 
 void JsonWriter::element() {
@@ -59,14 +79,14 @@ void JsonWriter::element() {
     return;
   }
   if (filled_.empty()) return;
-  pending_ += filled_.back() ? ",\n" : "\n";
-  pending_.append(2 * filled_.size(), ' ');
+  append(filled_.back() ? ",\n" : "\n");
+  append(2 * filled_.size(), ' ');
   filled_.back() = true;
 }
 
 void JsonWriter::begin(char bracket) {
   element();
-  pending_ += bracket;
+  append(1, bracket);
   filled_.push_back(false);
 }
 
@@ -74,12 +94,12 @@ void JsonWriter::end(char bracket) {
   const bool filled = filled_.back();
   filled_.pop_back();
   if (filled) {
-    pending_ += '\n';
-    pending_.append(2 * filled_.size(), ' ');
+    append(1, '\n');
+    append(2 * filled_.size(), ' ');
   }
-  pending_ += bracket;
+  append(1, bracket);
   if (filled_.empty()) {
-    pending_ += '\n';
+    append(1, '\n');
     flush();
   } else {
     flushWhenLong();
@@ -89,7 +109,7 @@ void JsonWriter::end(char bracket) {
 void JsonWriter::key(std::string_view name) {
   element();
   appendQuoted(name);
-  pending_ += ": ";
+  append(": ");
   afterKey_ = true;
 }
 
@@ -102,17 +122,17 @@ void JsonWriter::number(std::int64_t value) {
   element();
   char digits[24];
   const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
-  pending_.append(digits, written.ptr);
+  append(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
 void JsonWriter::boolean(bool value) {
   element();
-  pending_ += value ? "true" : "false";
+  append(value ? "true" : "false");
 }
 
 void JsonWriter::null() {
   element();
-  pending_ += "null";
+  append("null");
 }
 
 bool isUtf8(std::string_view text) {

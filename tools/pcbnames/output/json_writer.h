@@ -5,7 +5,9 @@
 #ifndef PCBNAMES_OUTPUT_JSON_WRITER_H
 #define PCBNAMES_OUTPUT_JSON_WRITER_H
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -46,12 +48,20 @@ class JsonWriter {
   void end(char bracket);
   // Separates and indents a value that starts an array element.
   void element();
+  // Appends text, or a character count times, to what is held.
+  void append(std::string_view text) {
+    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+  }
+  void append(std::size_t count, char c) { std::memset(room(count), c, count); }
+  // Where count more bytes go, at the end of what is held.
+  char* room(std::size_t count);
   // Appends text as a JSON string.
   void appendQuoted(std::string_view text);
   void flushWhenLong();
 
   std::ostream& out_;
-  std::string pending_;       // not yet handed to out_
+  std::string pending_;  // its first held_ bytes not yet handed to out_
+  std::size_t held_ = 0;
   std::vector<bool> filled_;  // per open container: whether it has an item
   bool afterKey_ = false;
 };

@@ -104,7 +104,8 @@ std::vector<bool> differenceToEscape(const std::u32string& points, const std::u3
 // quotes: a plain name (screen_traps.h) without the backslash or the quote.
 // Such names need neither decoding nor the rule of the traps.
 bool showsAsItself(std::string_view text) {
-  return isPlainName(text) && text.find_first_of("\\\"") == std::string_view::npos;
+  return isPlainName(text) && text.find('\\') == std::string_view::npos &&
+         text.find('"') == std::string_view::npos;
 }
 
 }  // namespace
