@@ -79,6 +79,7 @@ void JsonWriter::element() {
     return;
   }
   if (filled_.empty()) return;
+  flushWhenLong();
   append(filled_.back() ? ",\n" : "\n");
   append(2 * filled_.size(), ' ');
   filled_.back() = true;
@@ -101,8 +102,6 @@ void JsonWriter::end(char bracket) {
   if (filled_.empty()) {
     append(1, '\n');
     flush();
-  } else {
-    flushWhenLong();
   }
 }
 
