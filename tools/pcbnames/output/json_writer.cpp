@@ -11,7 +11,7 @@ namespace pcbnames {
 namespace {
 
 // How much text the writer gathers before it hands it to the stream.
-constexpr std::size_t kLongText = 16 * 1024;
+constexpr std::size_t kLongText = std::size_t{16} * 1024;
 
 // Whether the dump writes text between its quotes exactly as it is: well-formed
 // UTF-8 without control characters, DEL, the quote or the backslash, which
