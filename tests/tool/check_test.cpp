@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "findings/checker.h"
@@ -209,6 +210,43 @@ TEST(CheckTrapFile, SyntaxErrorCarriesTheJsonLibrarysPosition) {
   EXPECT_EQ(findings[0].at.line, 2u);
   EXPECT_EQ(findings[0].at.column, 22u);
   EXPECT_NE(findings[0].message.find("parse error at line 2, column 22"), std::string::npos);
+}
+
+// Each member's entry is found by its code whatever the order of the keys:
+// only the last of a repeated key's entries is checked, and each repeat
+// names its code.
+TEST(CheckTrapFile, RepeatsAndEntriesAreFoundInAnyOrderOfKeys) {
+  const struct {
+    const char* label;
+    const char* config;
+    std::vector<std::pair<std::size_t, FindingKind>> found;  // line, kind
+  } cases[] = {
+      {"ascending",
+       "{\n\"1\": {\"cn\": \"a\"},\n\"2\": {\"cn\": \"b\", \"en\": \"b\"},\n\"2\": {\"cn\": "
+       "\"c\"}\n}",
+       {{2, FindingKind::kNameMissing},
+        {4, FindingKind::kKeyRepeated},
+        {4, FindingKind::kNameMissing}}},
+      {"descending",
+       "{\n\"3\": {\"cn\": \"a\"},\n\"2\": {\"cn\": \"b\", \"en\": \"b\"},\n\"1\": {\"cn\": "
+       "\"c\"}\n}",
+       {{2, FindingKind::kNameMissing}, {4, FindingKind::kNameMissing}}},
+      {"mixed, with repeats",
+       "{\n\"3\": {\"cn\": \"a\"},\n\"1\": {\"cn\": \"b\", \"en\": \"b\"},\n"
+       "\"3\": {\"cn\": \"c\", \"en\": \"c\"},\n\"2\": {\"cn\": \"d\"},\n\"1\": {\"cn\": \"e\"}\n}",
+       {{4, FindingKind::kKeyRepeated},
+        {5, FindingKind::kNameMissing},
+        {6, FindingKind::kKeyRepeated},
+        {6, FindingKind::kNameMissing}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::pair<std::size_t, FindingKind>> found;
+    for (const auto& finding : pcbnames::findingsOf(pcbnames::analyse(c.config))) {
+      found.emplace_back(finding.at.line, finding.kind);
+    }
+    EXPECT_EQ(found, c.found);
+  }
 }
 
 // A plain name is shown as it is and checked without the rule of the traps,

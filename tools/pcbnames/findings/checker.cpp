@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -72,10 +73,15 @@ struct NameWords {
   std::string text() const { return std::string("\"") + key + "\" of " + entry; }
 };
 
+using EntryIterator = decltype(Analysis::entries)::const_iterator;
+
 class Checker {
  public:
   Checker(const Analysis& analysis, const FindingSink& sink)
-      : analysis_(analysis), sink_(sink), fallbacks_(fallbackTexts()) {}
+      : analysis_(analysis),
+        sink_(sink),
+        fallbacks_(fallbackTexts()),
+        next_(analysis.entries.begin()) {}
 
   FindingCounts run() {
     if (analysis_.failure) {
@@ -151,7 +157,7 @@ class Checker {
       return;
     }
     code_ = code;
-    const EntryPlace& place = analysis_.entries.at(*code);
+    const EntryPlace& place = placeOf(*code);
     const std::string name = "code " + std::to_string(*code);
     const bool last = member.offset == place.offset;
     if (place.occurrences > 1) {
@@ -170,6 +176,18 @@ class Checker {
     }
     if (last) checkEntry(name, Entry(std::move(member)));
     code_.reset();
+  }
+
+  // The place of the entry of code. The keys of most files come in numeric
+  // order, so the entry after the one found last is tried first: that
+  // spares each member a search of the codes, and its misses of the cache.
+  const EntryPlace& placeOf(std::int32_t code) {
+    const auto entries = analysis_.entries.end();
+    auto found = next_;
+    if (found == entries || found->first != code) found = analysis_.entries.find(code);
+    if (found == entries) return analysis_.entries.at(code);
+    next_ = std::next(found);
+    return found->second;
   }
 
   // A key that never matches repeats as a key of a code does: the later
@@ -316,6 +334,7 @@ class Checker {
   std::map<std::int32_t, Position> repeating_;
   std::map<std::string, Position> keysWithoutCode_;  // each with its latest place
   std::vector<FallbackText> fallbacks_;
+  EntryIterator next_;  // the entry after the one that placeOf found last
 };
 
 }  // namespace
