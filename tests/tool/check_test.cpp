@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "findings/checker.h"
 #include "findings/finding_kinds.h"
 #include "reading/analysis.h"
 #include "text/display.h"
+#include "text/normalization.h"
+#include "text/screen_traps.h"
+#include "text/utf8.h"
 #include "trap_cases.h"
 
 namespace {
@@ -205,6 +210,117 @@ TEST(CheckTrapFile, SyntaxErrorCarriesTheJsonLibrarysPosition) {
   EXPECT_EQ(findings[0].at.line, 2u);
   EXPECT_EQ(findings[0].at.column, 22u);
   EXPECT_NE(findings[0].message.find("parse error at line 2, column 22"), std::string::npos);
+}
+
+// Each member's entry is found by its code whatever the order of the keys:
+// only the last of a repeated key's entries is checked, and each repeat
+// names its code.
+TEST(CheckTrapFile, RepeatsAndEntriesAreFoundInAnyOrderOfKeys) {
+  const struct {
+    const char* label;
+    const char* config;
+    std::vector<std::pair<std::size_t, FindingKind>> found;  // line, kind
+  } cases[] = {
+      {"ascending",
+       "{\n\"1\": {\"cn\": \"a\"},\n\"2\": {\"cn\": \"b\", \"en\": \"b\"},\n\"2\": {\"cn\": "
+       "\"c\"}\n}",
+       {{2, FindingKind::kNameMissing},
+        {4, FindingKind::kKeyRepeated},
+        {4, FindingKind::kNameMissing}}},
+      {"descending",
+       "{\n\"3\": {\"cn\": \"a\"},\n\"2\": {\"cn\": \"b\", \"en\": \"b\"},\n\"1\": {\"cn\": "
+       "\"c\"}\n}",
+       {{2, FindingKind::kNameMissing}, {4, FindingKind::kNameMissing}}},
+      {"mixed, with repeats",
+       "{\n\"3\": {\"cn\": \"a\"},\n\"1\": {\"cn\": \"b\", \"en\": \"b\"},\n"
+       "\"3\": {\"cn\": \"c\", \"en\": \"c\"},\n\"2\": {\"cn\": \"d\"},\n\"1\": {\"cn\": \"e\"}\n}",
+       {{4, FindingKind::kKeyRepeated},
+        {5, FindingKind::kNameMissing},
+        {6, FindingKind::kKeyRepeated},
+        {6, FindingKind::kNameMissing}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::pair<std::size_t, FindingKind>> found;
+    for (const auto& finding : pcbnames::findingsOf(pcbnames::analyse(c.config))) {
+      found.emplace_back(finding.at.line, finding.kind);
+    }
+    EXPECT_EQ(found, c.found);
+  }
+}
+
+// A plain name is shown as it is and checked without the rule of the traps,
+// so every character that it lets through must be one that the rule never
+// marks and that normalization leaves: alone, between letters, doubled.
+TEST(PlainName, HoldsNothingThatTheRuleOfTheTrapsMarks) {
+  for (char32_t c = 1; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string one;
+    pcbnames::appendUtf8(one, c);
+    for (const std::string& text : {one, "a" + one + "b", one + one}) {
+      if (!pcbnames::isPlainName(text)) continue;
+      SCOPED_TRACE(static_cast<unsigned>(c));
+      for (const pcbnames::ScreenTrap trap :
+           pcbnames::screenTrapsOf(pcbnames::codePointsOf(text))) {
+        EXPECT_EQ(trap, pcbnames::ScreenTrap::kNone);
+      }
+      EXPECT_TRUE(pcbnames::isNfc(text));
+    }
+  }
+}
+
+TEST(PlainName, TakesOnlyPrintableAsciiAndTheCommonIdeographs) {
+  const struct {
+    const char* label;
+    std::string text;
+    bool plain;
+  } cases[] = {
+      {"empty", "", true},
+      {"ASCII", "Solder bridge 7", true},
+      {"ideographs", "\u710A\u9521", true},
+      {"first ideograph", "\u4E00", true},
+      {"last ideograph", "\u9FFF", true},
+      {"before the ideographs", "\u4DFF", false},
+      {"after the ideographs", "\uA000", false},
+      {"space first", " a", false},
+      {"space last", "a ", false},
+      {"tab inside", "a\tb", false},
+      {"DEL", "a\x7F", false},
+      {"accented letter", "Caf\u00E9", false},
+      {"ideograph cut short", "\xE4\xB8", false},
+      {"lone continuation byte", "a\x80", false},
+      {"continuation byte for a second one", "\xE4\xB8\xAD\x80", false},
+      {"ideograph lead with an ASCII byte",
+       "\xE4"
+       "ab",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(pcbnames::isPlainName(c.text), c.plain);
+  }
+}
+
+// diff tells names apart that a screen shows as nothing at all.
+TEST(ScreenRule, ShowsNothingOfOnlyWhiteSpaceAndInvisibleCharacters) {
+  const struct {
+    const char* label;
+    std::string text;
+    bool nothing;
+  } cases[] = {
+      {"empty", "", true},
+      {"a space", " ", true},
+      {"ideographic space and a mark of direction", "\u3000\u200E", true},
+      {"zero-width space", "\u200B", true},
+      {"braille blank", "\u2800", true},
+      {"a letter among spaces", " a ", false},
+      {"a combining mark", "\u0301", false},
+      {"a control character", "\t", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(pcbnames::showsNothing(c.text), c.nothing);
+  }
 }
 
 }  // namespace

@@ -6,12 +6,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "reading/answers.h"
 #include "text/screen_traps.h"
-#include "text/utf8.h"
 
 namespace pcbnames {
 namespace {
@@ -46,19 +44,6 @@ bool compareThrowing(const ComparedSide& before, const ComparedSide& after, Diff
     }
   }
   return true;
-}
-
-// Whether a screen shows nothing of a name: it is empty, or every character
-// of it is white space, an invisible character or a bidirectional control,
-// all of which the comparison on screen leaves out. looksAlikeOnScreen
-// keeps the invisible characters of such a name, which screenTrapsOf marks
-// blank as a whole rather than invisible one by one.
-bool showsNothing(std::string_view name) {
-  const std::u32string points = codePointsOf(name);
-  return std::all_of(points.begin(), points.end(), [](char32_t c) {
-    const ScreenTrap trap = screenTrapOf(c);
-    return isWhiteSpace(c) || trap == ScreenTrap::kInvisible || trap == ScreenTrap::kBidirectional;
-  });
 }
 
 // Whether two names differ only in what a screen does not show.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,10 +64,24 @@ std::string article(Kind kind) {
   return (name == "array" || name == "object" ? "an " : "a ") + name;
 }
 
+// How messages name a name of an entry, "\"cn\" of code 7": made only for a
+// message, as most names have none.
+struct NameWords {
+  const char* key;
+  const std::string& entry;
+
+  std::string text() const { return std::string("\"") + key + "\" of " + entry; }
+};
+
+using EntryIterator = decltype(Analysis::entries)::const_iterator;
+
 class Checker {
  public:
   Checker(const Analysis& analysis, const FindingSink& sink)
-      : analysis_(analysis), sink_(sink), fallbacks_(fallbackTexts()) {}
+      : analysis_(analysis),
+        sink_(sink),
+        fallbacks_(fallbackTexts()),
+        next_(analysis.entries.begin()) {}
 
   FindingCounts run() {
     if (analysis_.failure) {
@@ -142,7 +157,7 @@ class Checker {
       return;
     }
     code_ = code;
-    const EntryPlace& place = analysis_.entries.at(*code);
+    const EntryPlace& place = placeOf(*code);
     const std::string name = "code " + std::to_string(*code);
     const bool last = member.offset == place.offset;
     if (place.occurrences > 1) {
@@ -161,6 +176,18 @@ class Checker {
     }
     if (last) checkEntry(name, Entry(std::move(member)));
     code_.reset();
+  }
+
+  // The place of the entry of code. The keys of most files come in numeric
+  // order, so the entry after the one found last is tried first: that
+  // spares each member a search of the codes, and its misses of the cache.
+  const EntryPlace& placeOf(std::int32_t code) {
+    const auto entries = analysis_.entries.end();
+    auto found = next_;
+    if (found == entries || found->first != code) found = analysis_.entries.find(code);
+    if (found == entries) return analysis_.entries.at(code);
+    next_ = std::next(found);
+    return found->second;
   }
 
   // A key that never matches repeats as a key of a code does: the later
@@ -195,6 +222,8 @@ class Checker {
       repeat.relatedMessage = "the replaced " + quoted(earlier->name);
     }
     for (const Member& member : value.members) {
+      // The real names read as themselves.
+      if (member.name == "cn" || member.name == "en") continue;
       const std::string meant = meantName(member.name);
       if ((meant == "cn" || meant == "en") && member.name != meant) {
         const Member* real = meant == "cn" ? entry.chinese : entry.english;
@@ -222,17 +251,17 @@ class Checker {
       return;
     }
     const Node& value = member->value;
-    const std::string which = std::string("\"") + key + "\" of " + name;
+    const NameWords which{key, name};
     if (value.kind != Kind::kString) {
       add(FindingKind::kNameNotString, value.at,
-          which + " is " + article(value.kind) + ", not a string; looking " + name +
+          which.text() + " is " + article(value.kind) + ", not a string; looking " + name +
               " up throws type_error.302",
           key);
       return;
     }
     if (value.text.empty()) {
       add(FindingKind::kNameEmpty, value.at,
-          which + " is empty; it counts as configured, and screens show nothing", key);
+          which.text() + " is empty; it counts as configured, and screens show nothing", key);
       return;
     }
     checkText(name, which, key, value);
@@ -241,8 +270,13 @@ class Checker {
   // The findings of a name's text: one for each kind of trap it holds, in the
   // order of kScreenTrapWords after the control characters and a blank name,
   // and one where it is a fallback text.
-  void checkText(const std::string& name, const std::string& which, const char* key,
+  void checkText(const std::string& name, const NameWords& which, const char* key,
                  const Node& value) {
+    if (isPlainName(value.text)) {
+      // Most names: no trap to look for, only a fallback text to compare.
+      checkFallbacks(name, which, key, value);
+      return;
+    }
     const std::u32string points = codePointsOf(value.text);
     const std::vector<ScreenTrap> traps = screenTrapsOf(points);
     const auto holds = [&traps](ScreenTrap trap) {
@@ -250,40 +284,46 @@ class Checker {
     };
     if (holds(ScreenTrap::kControl)) {
       add(FindingKind::kNameControlCharacter, value.at,
-          which + " holds control characters, " + quoted(value.text) +
+          which.text() + " holds control characters, " + quoted(value.text) +
               "; screens show them as line breaks, gaps or terminal escapes",
           key);
     }
     if (holds(ScreenTrap::kBlank)) {
       add(FindingKind::kNameBlank, value.at,
-          which + " is blank, " + quoted(value.text) +
+          which.text() + " is blank, " + quoted(value.text) +
               "; it counts as configured, and screens show nothing",
           key);
     }
-    for (const FallbackText& fallback : fallbacks_) {
-      if (value.text == fallback.text) checkFallback(name, which, key, value, fallback);
-    }
+    checkFallbacks(name, which, key, value);
     for (const ScreenTrapWords& words : kScreenTrapWords) {
       if (holds(words.trap)) addScreenTrap(words, which, key, value, traps);
     }
   }
 
-  void checkFallback(const std::string& name, const std::string& which, const char* key,
+  void checkFallbacks(const std::string& name, const NameWords& which, const char* key,
+                      const Node& value) {
+    for (const FallbackText& fallback : fallbacks_) {
+      if (value.text == fallback.text) checkFallback(name, which, key, value, fallback);
+    }
+  }
+
+  void checkFallback(const std::string& name, const NameWords& which, const char* key,
                      const Node& value, const FallbackText& fallback) {
     add(FindingKind::kNameFallbackText, value.at,
-        which + " is " + quoted(value.text) + ", " + fallback.what + "; screens cannot tell " +
-            name + " from a code without names",
+        which.text() + " is " + quoted(value.text) + ", " + fallback.what +
+            "; screens cannot tell " + name + " from a code without names",
         key);
   }
 
-  void addScreenTrap(const ScreenTrapWords& words, const std::string& which, const char* key,
+  void addScreenTrap(const ScreenTrapWords& words, const NameWords& which, const char* key,
                      const Node& value, const std::vector<ScreenTrap>& traps) {
     const std::string what = words.what != nullptr ? words.what : edgesOf(traps);
     const std::string effect =
         words.effect != nullptr
             ? words.effect
             : "it looks like " + quoted(normalizedNfc(value.text)) + " and compares different";
-    add(words.kind, value.at, which + " " + what + ", " + quoted(value.text) + "; " + effect, key);
+    add(words.kind, value.at, which.text() + " " + what + ", " + quoted(value.text) + "; " + effect,
+        key);
   }
 
   const Analysis& analysis_;
@@ -294,6 +334,7 @@ class Checker {
   std::map<std::int32_t, Position> repeating_;
   std::map<std::string, Position> keysWithoutCode_;  // each with its latest place
   std::vector<FallbackText> fallbacks_;
+  EntryIterator next_;  // the entry after the one that placeOf found last
 };
 
 }  // namespace

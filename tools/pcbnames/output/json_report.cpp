@@ -7,7 +7,9 @@
 namespace pcbnames {
 
 // Members are written in the order of their names, as the JSON library's dump
-// orders them.
+// orders them. What is written is flushed at the end of every part of a
+// report but a code listed, a finding and a change, which come many at a
+// time with nothing else written between them.
 
 void JsonReport::count(const char* name, std::size_t value) {
   json_.key(name);
@@ -36,11 +38,13 @@ void JsonReport::beginFiles() {
   json_.beginObject();
   json_.key("files");
   json_.beginArray();
+  json_.flush();
 }
 
 void JsonReport::endFiles() {
   json_.endArray();
   json_.endObject();
+  json_.flush();
 }
 
 void JsonReport::endCheckedFiles(std::size_t, const CheckSummary& total) {
@@ -52,6 +56,7 @@ void JsonReport::endCheckedFiles(std::size_t, const CheckSummary& total) {
   count("not_read", total.notRead);
   count("warnings", total.warnings);
   json_.endObject();
+  json_.flush();
 }
 
 void JsonReport::unread(const std::string& path, const FileNotRead& error) {
@@ -62,6 +67,7 @@ void JsonReport::unread(const std::string& path, const FileNotRead& error) {
   json_.key("reason");
   json_.string(reasonText(error));
   json_.endObject();
+  json_.flush();
 }
 
 void JsonReport::beginCheck(const std::string&, const CheckSummary& codes) {
@@ -70,6 +76,7 @@ void JsonReport::beginCheck(const std::string&, const CheckSummary& codes) {
   count("complete", codes.complete);
   json_.key("diagnostics");
   json_.beginArray();
+  json_.flush();
 }
 
 // A finding of check, or with its side one that diff --explain shows, or a
@@ -125,12 +132,14 @@ void JsonReport::endCheck(const std::string& path, const CheckSummary& summary) 
   file("file", path);
   count("warnings", summary.warnings);
   json_.endObject();
+  json_.flush();
 }
 
 void JsonReport::beginList(const std::string&) {
   json_.beginObject();
   json_.key("codes");
   json_.beginArray();
+  json_.flush();
 }
 
 void JsonReport::listed(const std::string&, std::int32_t code, std::size_t line,
@@ -159,6 +168,7 @@ void JsonReport::endList(const std::string& path) {
   json_.endArray();
   file("file", path);
   json_.endObject();
+  json_.flush();
 }
 
 void JsonReport::beginDiff(const DiffSide& before, const DiffSide& after) {
@@ -167,6 +177,7 @@ void JsonReport::beginDiff(const DiffSide& before, const DiffSide& after) {
   json_.beginObject();
   json_.key("changes");
   json_.beginArray();
+  json_.flush();
 }
 
 void JsonReport::exception(const Answer& answer) {
@@ -246,6 +257,7 @@ void JsonReport::endDiff(const DiffSummary& summary) {
   file("new_file", after_->path);
   file("old_file", before_->path);
   json_.endObject();
+  json_.flush();
 }
 
 void JsonReport::optionalString(const char* name, const std::optional<std::string>& text) {
@@ -300,6 +312,7 @@ void JsonReport::fixed(const FixOutcome& outcome) {
   json_.key("written");
   json_.boolean(outcome.written);
   json_.endObject();
+  json_.flush();
 }
 
 }  // namespace pcbnames

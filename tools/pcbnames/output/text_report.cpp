@@ -1,5 +1,8 @@
 #include "output/text_report.h"
 
+#include <charconv>
+#include <iterator>
+
 #include "text/display.h"
 
 namespace pcbnames {
@@ -29,6 +32,11 @@ void TextReport::names(std::int32_t code, const std::string& english, const std:
   out_ << code << '\t' << visible(english) << '\t' << visible(chinese) << '\n';
 }
 
+void TextReport::writeLine() {
+  out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+  line_.clear();
+}
+
 void TextReport::finding(const std::string& file, const Finding& finding) {
   out_ << (finding.placed ? placeIn(file, finding.at) : shownPath(file)) << ": "
        << findingText(finding) << '\n';
@@ -56,16 +64,27 @@ void TextReport::endCheckedFiles(std::size_t files, const CheckSummary& total) {
   summary(total);
 }
 
+// Each line is made whole and written at once: a list may have millions.
 void TextReport::listed(const std::string& file, std::int32_t code, std::size_t,
                         const AnsweredEntry& entry) {
-  if (several_) out_ << shownPath(file) << ':';
-  out_ << code << '\t';
-  if (entry.answer.threw) {
-    out_ << "-\t-";
-  } else {
-    out_ << visible(entry.answer.english) << '\t' << visible(entry.answer.chinese);
+  if (several_) {
+    line_ += shownPath(file);
+    line_ += ':';
   }
-  out_ << '\t' << stateName(entry.state) << '\n';
+  char digits[16];
+  line_.append(digits, std::to_chars(std::begin(digits), std::end(digits), code).ptr);
+  line_ += '\t';
+  if (entry.answer.threw) {
+    line_ += "-\t-";
+  } else {
+    appendVisible(line_, entry.answer.english);
+    line_ += '\t';
+    appendVisible(line_, entry.answer.chinese);
+  }
+  line_ += '\t';
+  line_ += stateName(entry.state);
+  line_ += '\n';
+  writeLine();
 }
 
 void TextReport::beginDiff(const DiffSide& before, const DiffSide& after) {

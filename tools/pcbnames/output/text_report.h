@@ -54,8 +54,11 @@ class TextReport final : public Report {
  private:
   void answers(const Answer& was, const Answer& is, const UnseenDifference& unseen);
   void summary(const CheckSummary& summary);
+  // Writes line_, a whole line, and empties it.
+  void writeLine();
 
   std::ostream& out_;
+  std::string line_;  // the line being made
   bool several_ = false;
   const DiffSide* before_ = nullptr;
   const DiffSide* after_ = nullptr;

@@ -101,28 +101,11 @@ std::vector<bool> differenceToEscape(const std::u32string& points, const std::u3
 }
 
 // Whether every character of text shows as itself, on screen and between
-// quotes: printable ASCII but the backslash and the quote, and the CJK
-// unified ideographs U+4E00 to U+9FFF, none of which is a trap, a mark or
-// changed by normalization, with no space at either end. Most names are
-// such; they need neither decoding nor the rule of the traps.
+// quotes: a plain name (screen_traps.h) without the backslash or the quote.
+// Such names need neither decoding nor the rule of the traps.
 bool showsAsItself(std::string_view text) {
-  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return false;
-  const auto byteAt = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  const auto continues = [](unsigned char byte) { return (byte & 0xC0U) == 0x80U; };
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const unsigned char lead = byteAt(at);
-    if (lead >= 0x20 && lead <= 0x7E && lead != '\\' && lead != '"') {
-      ++at;
-      continue;
-    }
-    // U+4E00 to U+9FFF are E4 B8..BF xx and E5..E9 xx xx in UTF-8.
-    if (at + 3 > text.size() || lead < 0xE4 || lead > 0xE9) return false;
-    if (!continues(byteAt(at + 1)) || !continues(byteAt(at + 2))) return false;
-    if (lead == 0xE4 && byteAt(at + 1) < 0xB8) return false;
-    at += 3;
-  }
-  return true;
+  return isPlainName(text) && text.find('\\') == std::string_view::npos &&
+         text.find('"') == std::string_view::npos;
 }
 
 }  // namespace
@@ -143,9 +126,18 @@ std::string quotedIdentifier(std::string_view text) {
 }
 
 std::string visible(std::string_view text) {
-  if (showsAsItself(text)) return std::string(text);
+  std::string out;
+  appendVisible(out, text);
+  return out;
+}
+
+void appendVisible(std::string& out, std::string_view text) {
+  if (showsAsItself(text)) {
+    out += text;
+    return;
+  }
   const std::u32string points = codePointsOf(text);
-  return escaped(points, trapsToEscape(points), false);
+  out += escaped(points, trapsToEscape(points), false);
 }
 
 std::pair<std::string, std::string> revealed(std::string_view before, std::string_view after) {

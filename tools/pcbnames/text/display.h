@@ -25,6 +25,8 @@ std::string quotedIdentifier(std::string_view text);
 // A name for a column of tab-separated output: the backslash escaped, and
 // exactly the characters that screenTrapsOf marks.
 std::string visible(std::string_view text);
+// Appends visible(text) to out.
+void appendVisible(std::string& out, std::string_view text);
 
 // Two names that differ only in what a screen does not show
 // (looksAlikeOnScreen), for columns as visible() gives them, and with the

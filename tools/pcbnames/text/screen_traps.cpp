@@ -188,6 +188,26 @@ std::vector<ScreenTrap> screenTrapsOf(std::u32string_view name) {
   return traps;
 }
 
+bool isPlainName(std::string_view text) {
+  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return false;
+  const auto byteAt = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const auto continues = [](unsigned char byte) { return (byte & 0xC0U) == 0x80U; };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const unsigned char lead = byteAt(at);
+    if (lead >= 0x20 && lead <= 0x7E) {
+      ++at;
+      continue;
+    }
+    // U+4E00 to U+9FFF are E4 B8..BF xx and E5..E9 xx xx in UTF-8.
+    if (at + 3 > text.size() || lead < 0xE4 || lead > 0xE9) return false;
+    if (!continues(byteAt(at + 1)) || !continues(byteAt(at + 2))) return false;
+    if (lead == 0xE4 && byteAt(at + 1) < 0xB8) return false;
+    at += 3;
+  }
+  return true;
+}
+
 ScreenTrap screenTrapIn(std::string_view text) {
   for (const ScreenTrap trap : screenTrapsOf(codePointsOf(text))) {
     if (trap != ScreenTrap::kNone && trap != ScreenTrap::kControl) return trap;
@@ -197,6 +217,14 @@ ScreenTrap screenTrapIn(std::string_view text) {
 
 bool looksAlikeOnScreen(std::string_view a, std::string_view b) {
   return a != b && onScreen(a) == onScreen(b);
+}
+
+bool showsNothing(std::string_view name) {
+  const std::u32string points = codePointsOf(name);
+  return std::all_of(points.begin(), points.end(), [](char32_t c) {
+    const ScreenTrap trap = screenTrapOf(c);
+    return isWhiteSpace(c) || trap == ScreenTrap::kInvisible || trap == ScreenTrap::kBidirectional;
+  });
 }
 
 }  // namespace pcbnames

@@ -49,6 +49,13 @@ ScreenTrap screenTrapOf(char32_t codePoint);
 //   of the part it changes, kNotNormalized.
 std::vector<ScreenTrap> screenTrapsOf(std::u32string_view name);
 
+// Whether text is free of traps on sight, without decoding it: every
+// character printable ASCII or a CJK unified ideograph of U+4E00 to U+9FFF,
+// none of which is a trap, a mark or changed by normalization form C, and no
+// space at either end. screenTrapsOf marks nothing in such a text. Most
+// names are such.
+bool isPlainName(std::string_view text);
+
 // The first trap of screenTrapsOf(text) other than a control character, or
 // kNone.
 ScreenTrap screenTrapIn(std::string_view text);
@@ -76,6 +83,13 @@ bool isMark(char32_t codePoint);
 // and bidirectional controls that screenTrapsOf marks, with every kind of
 // white space taken as a space and none at either end.
 bool looksAlikeOnScreen(std::string_view a, std::string_view b);
+
+// Whether a screen shows nothing of a name: it is empty, or every character
+// of it is white space, an invisible character or a bidirectional control,
+// all of which the comparison on screen leaves out. looksAlikeOnScreen
+// keeps the invisible characters of such a name, which screenTrapsOf marks
+// blank as a whole rather than invisible one by one.
+bool showsNothing(std::string_view name);
 
 }  // namespace pcbnames
 

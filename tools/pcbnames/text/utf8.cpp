@@ -34,6 +34,11 @@ std::size_t decodeOne(std::string_view text, char32_t& value) {
 
 }  // namespace
 
+std::size_t characterLength(std::string_view text) {
+  char32_t value = 0;
+  return text.empty() ? 0 : decodeOne(text, value);
+}
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c >= kIllFormedByte) {
     out += static_cast<char>(c - kIllFormedByte);

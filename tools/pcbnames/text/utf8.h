@@ -4,6 +4,7 @@
 #ifndef PCBNAMES_TEXT_UTF8_H
 #define PCBNAMES_TEXT_UTF8_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ constexpr char32_t kIllFormedByte = 0x110000;
 
 // The code points of UTF-8 text, an ill-formed byte as above.
 std::u32string codePointsOf(std::string_view text);
+
+// The length of the well-formed UTF-8 sequence of one character at the start
+// of text (no overlong form, surrogate or code point beyond U+10FFFF), or 0.
+std::size_t characterLength(std::string_view text);
 
 // Appends a code point as UTF-8; one of codePointsOf's ill-formed bytes as
 // the byte itself.
