@@ -189,9 +189,10 @@ Pair measureInput(int index, std::size_t bulk, double budget, int repetitions) {
 Pair measureSizedInput(int kind, std::size_t size, double budget, int repetitions) {
   const bench::Input input = bench::sizedInput(kind);
   const std::string path = writeFile("timing-sized.json", bench::sizedText(kind, size));
-  const std::string twin = input.baseline == bench::Baseline::kTwin
-                               ? writeFile("timing-sized-twin.json", bench::sizedText(7, size))
-                               : std::string();
+  const std::string twin =
+      input.baseline == bench::Baseline::kTwin
+          ? writeFile("timing-sized-twin.json", bench::sizedText(bench::kOrdinaryKind, size))
+          : std::string();
   const Pair timed =
       libraryInTurns(input.baseline, path, twin, bench::sizedCode(kind, size), budget, repetitions);
   std::remove(path.c_str());
