@@ -186,9 +186,10 @@ bool answeredWithin(const char* text, std::size_t size, const std::int32_t* code
 constexpr std::size_t kEarlyErrorBytes = 4u << 10;
 
 // The first bytes of a text read whole in which the end of a short first
-// value is looked for before the whole is parsed: an ordinary file's scan
-// there costs some hundred nanoseconds, where the parse of a whole that fails
-// costs more than the straightforward reading of the short value.
+// value is looked for before the whole is parsed (in whole blocks of the
+// scan, FirstValueEnd::scanNear): an ordinary file's scan there costs some
+// hundred nanoseconds, where the parse of a whole that fails costs more than
+// the straightforward reading of the short value.
 constexpr std::size_t kShortValueBytes = 1u << 10;
 
 // Hands out bytes in memory and then, in place of their end, raises the
@@ -325,7 +326,7 @@ std::exception_ptr defectEntriesOrEarlyErrorOfText(const TextSource& source, con
   if (readWhole) {
     // A short first value before content that ends as an object does is
     // parsed alone, without a parse of the whole that fails first.
-    if (firstValue.scan(text.bytes().data(), std::min(text.size(), kShortValueBytes)) &&
+    if (firstValue.scanNear(text.bytes().data(), kShortValueBytes, text.size()) &&
         firstValue.end() < text.size()) {
       entriesUpTo(text.bytes(), firstValue.end(), codes, count, entries);
       return nullptr;
