@@ -192,9 +192,14 @@ inline int inputCode(int index) {
 // entries to 64 MiB: early errors (against a valid file of their size),
 // content after a value that costs a reading more than white space does
 // (against the straightforward reading), a short value in a file that ends as
-// an object does (the same), and the ordinary file (against the floor).
-constexpr int kSizedKindCount = 8;
+// an object does (the same), the ordinary file (against the floor), and the
+// early errors again against the straightforward reading of the same file,
+// which stops where it meets the error and raises the same exception.
+constexpr int kSizedKindCount = 12;
 constexpr int kSizeCount = 8;
+constexpr int kOrdinaryKind = 7;
+constexpr int kEarlyErrorKindCount = 4;
+constexpr int kFirstEarlyErrorAgainstStraight = 8;
 
 inline Input sizedInput(int kind) {
   const Input inputs[kSizedKindCount] = {
@@ -206,6 +211,10 @@ inline Input sizedInput(int kind) {
       {"1, then z", Baseline::kStraightforward},
       {"10 entries, spaces, }", Baseline::kStraightforward},
       {"ordinary file", Baseline::kFloor},
+      {"{x, then spaces", Baseline::kStraightforward},
+      {"{x, then [] repeated", Baseline::kStraightforward},
+      {"{x, then [ repeated", Baseline::kStraightforward},
+      {"[x, then \"a\", repeated, ]", Baseline::kStraightforward},
   };
   return inputs[kind];
 }
@@ -225,8 +234,14 @@ inline std::string repeatedUpTo(std::string text, const std::string& unit, std::
   return text + last;
 }
 
+// The kind whose text an input at every size has: an early error timed
+// against the straightforward reading has that of the same early error.
+inline int textKindOf(int kind) {
+  return kind >= kFirstEarlyErrorAgainstStraight ? kind - kFirstEarlyErrorAgainstStraight : kind;
+}
+
 inline std::string sizedText(int kind, std::size_t size) {
-  switch (kind) {
+  switch (textKindOf(kind)) {
     case 0:
       return repeatedUpTo("{x", " ", size);
     case 1:
@@ -247,7 +262,7 @@ inline std::string sizedText(int kind, std::size_t size) {
 }
 
 inline int sizedCode(int kind, std::size_t size) {
-  return kind == 7 ? entriesUpTo(size) / 2 : 5;
+  return kind == kOrdinaryKind ? entriesUpTo(size) / 2 : 5;
 }
 
 }  // namespace bench

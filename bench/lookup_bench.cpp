@@ -236,12 +236,15 @@ void sizedInTurns(benchmark::State& state) {
   const std::size_t size = bench::sizeOf(static_cast<int>(state.range(1)));
   const bench::Input input = bench::sizedInput(kind);
   const int code = bench::sizedCode(kind, size);
-  const std::string path = writtenFile("sized-" + std::to_string(kind) + "-" + std::to_string(size),
-                                       [kind, size] { return bench::sizedText(kind, size); });
-  const std::string twin = input.baseline == bench::Baseline::kTwin
-                               ? writtenFile("sized-7-" + std::to_string(size),
-                                             [size] { return bench::sizedText(7, size); })
-                               : std::string();
+  const std::string path =
+      writtenFile("sized-" + std::to_string(bench::textKindOf(kind)) + "-" + std::to_string(size),
+                  [kind, size] { return bench::sizedText(kind, size); });
+  const std::string twin =
+      input.baseline == bench::Baseline::kTwin
+          ? writtenFile(
+                "sized-" + std::to_string(bench::kOrdinaryKind) + "-" + std::to_string(size),
+                [size] { return bench::sizedText(bench::kOrdinaryKind, size); })
+          : std::string();
   timeInTurns(state, path, code, baselineOf(input.baseline, path, twin, code), threadTime);
 }
 

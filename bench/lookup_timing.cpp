@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -189,9 +190,10 @@ Pair measureInput(int index, std::size_t bulk, double budget, int repetitions) {
 Pair measureSizedInput(int kind, std::size_t size, double budget, int repetitions) {
   const bench::Input input = bench::sizedInput(kind);
   const std::string path = writeFile("timing-sized.json", bench::sizedText(kind, size));
-  const std::string twin = input.baseline == bench::Baseline::kTwin
-                               ? writeFile("timing-sized-twin.json", bench::sizedText(7, size))
-                               : std::string();
+  const std::string twin =
+      input.baseline == bench::Baseline::kTwin
+          ? writeFile("timing-sized-twin.json", bench::sizedText(bench::kOrdinaryKind, size))
+          : std::string();
   const Pair timed =
       libraryInTurns(input.baseline, path, twin, bench::sizedCode(kind, size), budget, repetitions);
   std::remove(path.c_str());
@@ -254,6 +256,28 @@ void profile(const std::string& path, double budget, int repetitions) {
   }
 }
 
+// The inputs at every size of the kinds wanted (up to 128 KiB in a quick
+// run), as a table.
+void timeSizedInputs(const std::vector<bool>& wanted, bool quick, double budget, int repetitions) {
+  std::printf(
+      "\n| input | size | against | library | baseline | ratio |\n"
+      "|---|---:|---|---:|---:|---:|\n");
+  for (int kind = 0; kind < bench::kSizedKindCount; ++kind) {
+    if (!wanted[static_cast<std::size_t>(kind)]) continue;
+    for (int size = 0; size < bench::kSizeCount; ++size) {
+      if (quick && bench::sizeOf(size) > (128u << 10)) continue;
+      const bench::Input input = bench::sizedInput(kind);
+      const Pair timed = measureSizedInput(kind, bench::sizeOf(size), budget, repetitions);
+      const char* against = input.baseline == bench::Baseline::kStraightforward ? "straightforward"
+                            : input.baseline == bench::Baseline::kFloor         ? "floor"
+                                                                                : "twin";
+      std::printf("| %s | %zu | %s | %.1f µs | %.1f µs | %.3f |\n", input.name, bench::sizeOf(size),
+                  against, timed.first, timed.second, timed.ratio);
+      std::fflush(stdout);
+    }
+  }
+}
+
 }  // namespace
 
 // The readings in the JSON form of Google Benchmark's output, for the plot.
@@ -280,24 +304,49 @@ void writeJson(const char* file, const std::vector<std::pair<int, Readings>>& re
   std::fclose(out);
 }
 
+// The inputs at every size of the kinds listed in text ("4,6,7"), or none
+// where it lists none of them.
+std::vector<bool> kindsListed(const char* text) {
+  std::vector<bool> listed(bench::kSizedKindCount, false);
+  for (const char* at = text; *at != '\0';) {
+    char* end = nullptr;
+    const long kind = std::strtol(at, &end, 10);
+    if (end == at) break;
+    if (kind >= 0 && kind < bench::kSizedKindCount) listed[static_cast<std::size_t>(kind)] = true;
+    at = *end == ',' ? end + 1 : end;
+  }
+  return listed;
+}
+
 // --quick: a short run that only shows that the program works.
 // --json FILE: the readings also as JSON, for bench/plot_figures.py.
+// --kinds LIST: only the inputs at every size of these kinds (bench::sizedInput), so that a
+// few of them can be timed again and again in turns.
 int main(int argc, char** argv) {
   bool quick = false;
   const char* json = nullptr;
+  std::vector<bool> kinds(bench::kSizedKindCount, true);
+  bool onlyKinds = false;
   for (int index = 1; index < argc; ++index) {
     if (std::strcmp(argv[index], "--quick") == 0) {
       quick = true;
     } else if (std::strcmp(argv[index], "--json") == 0 && index + 1 < argc) {
       json = argv[++index];
+    } else if (std::strcmp(argv[index], "--kinds") == 0 && index + 1 < argc) {
+      kinds = kindsListed(argv[++index]);
+      onlyKinds = true;
     } else {
-      std::fprintf(stderr, "usage: lookup_timing [--quick] [--json FILE]\n");
+      std::fprintf(stderr, "usage: lookup_timing [--quick] [--json FILE] [--kinds LIST]\n");
       return 2;
     }
   }
   const double budget = quick ? 0.005 : 0.3;
   const int repetitions = quick ? 1 : 5;
   std::printf("simdjson kernel: %s\n\n", simdjson::get_active_implementation()->name().c_str());
+  if (onlyKinds) {
+    timeSizedInputs(kinds, quick, budget, repetitions);
+    return 0;
+  }
   std::printf(
       "| entries | library | straightforward | reference | floor | lib/straight | ref/straight "
       "| floor/straight |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
@@ -332,23 +381,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
 
-  // The inputs at every size (up to 128 KiB in a quick run).
-  std::printf(
-      "\n| input | size | against | library | baseline | ratio |\n"
-      "|---|---:|---|---:|---:|---:|\n");
-  for (int kind = 0; kind < bench::kSizedKindCount; ++kind) {
-    for (int size = 0; size < bench::kSizeCount; ++size) {
-      if (quick && bench::sizeOf(size) > (128u << 10)) continue;
-      const bench::Input input = bench::sizedInput(kind);
-      const Pair timed = measureSizedInput(kind, bench::sizeOf(size), budget, repetitions);
-      const char* against = input.baseline == bench::Baseline::kStraightforward ? "straightforward"
-                            : input.baseline == bench::Baseline::kFloor         ? "floor"
-                                                                                : "twin";
-      std::printf("| %s | %zu | %s | %.1f µs | %.1f µs | %.3f |\n", input.name, bench::sizeOf(size),
-                  against, timed.first, timed.second, timed.ratio);
-      std::fflush(stdout);
-    }
-  }
+  timeSizedInputs(kinds, quick, budget, repetitions);
   profile(paths[0], budget, repetitions);
   profile(paths[2], budget, repetitions);
   profile(paths[3], budget, repetitions);

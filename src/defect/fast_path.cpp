@@ -163,15 +163,16 @@ class WindowBuffer : public MemoryStreamBuffer {
 };
 
 // Whether the reference reading of the first size bytes of text answers
-// without asking for a byte after them: it has then filled entries, or raised
-// its error, exactly as its reading of the whole text does, which reads the
-// same bytes up to there. An early error costs that reading's cost of it.
+// without asking for a byte after them: it has then filled entries, or set
+// error to the error that it raises, exactly as its reading of the whole text
+// does, which reads the same bytes up to there. An early error costs that
+// reading's cost of it.
 bool answeredWithin(const char* text, std::size_t size, const std::int32_t* codes,
-                    std::size_t count, DefectEntry* entries) {
+                    std::size_t count, DefectEntry* entries, std::exception_ptr& error) {
   WindowBuffer buffer(text, size);
   std::istream input(&buffer);
   try {
-    readDefectEntries(input, codes, count, entries);
+    error = readDefectEntriesOrParseError(input, codes, count, entries);
   } catch (const WindowEnded&) {
     std::fill(entries, entries + count, DefectEntry());
     return false;
@@ -185,9 +186,10 @@ bool answeredWithin(const char* text, std::size_t size, const std::int32_t* code
 constexpr std::size_t kEarlyErrorBytes = 4u << 10;
 
 // The first bytes of a text read whole in which the end of a short first
-// value is looked for before the whole is parsed: an ordinary file's scan
-// there costs some hundred nanoseconds, where the parse of a whole that fails
-// costs more than the straightforward reading of the short value.
+// value is looked for before the whole is parsed (in whole blocks of the
+// scan, FirstValueEnd::scanNear): an ordinary file's scan there costs some
+// hundred nanoseconds, where the parse of a whole that fails costs more than
+// the straightforward reading of the short value.
 constexpr std::size_t kShortValueBytes = 1u << 10;
 
 // Hands out bytes in memory and then, in place of their end, raises the
@@ -300,9 +302,10 @@ void entriesOfTextRead(TextRead& text, FirstValueEnd& firstValue, const std::int
 
 }  // namespace
 
-void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size_t maxSize,
-                         const std::int32_t* codes, std::size_t count, DefectEntry* entries,
-                         SmallTextReading smallReading) {
+std::exception_ptr defectEntriesOrEarlyErrorOfText(const TextSource& source, const TextEnd& end,
+                                                   std::size_t maxSize, const std::int32_t* codes,
+                                                   std::size_t count, DefectEntry* entries,
+                                                   SmallTextReading smallReading) {
   // A small text larger than the first part that ends as an object or an
   // array does is most likely one value, an ordinary file: it is read whole,
   // at once or in parts as smallReading says, to be parsed whole.
@@ -315,22 +318,23 @@ void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size
   const bool wholeAtOnce = readWhole && smallReading == SmallTextReading::kWholeAtOnce;
   text.readTo(wholeAtOnce ? maxSize : kFirstReadBytes);
   const std::size_t window = std::min(text.size(), kEarlyErrorBytes);
+  std::exception_ptr earlyError;
   if (failsAtItsFirstToken(text.bytes().data(), window) &&
-      answeredWithin(text.bytes().data(), window, codes, count, entries)) {
-    return;
+      answeredWithin(text.bytes().data(), window, codes, count, entries, earlyError)) {
+    return earlyError;
   }
   if (readWhole) {
     // A short first value before content that ends as an object does is
     // parsed alone, without a parse of the whole that fails first.
-    if (firstValue.scan(text.bytes().data(), std::min(text.size(), kShortValueBytes)) &&
+    if (firstValue.scanNear(text.bytes().data(), kShortValueBytes, text.size()) &&
         firstValue.end() < text.size()) {
       entriesUpTo(text.bytes(), firstValue.end(), codes, count, entries);
-      return;
+      return nullptr;
     }
     // Read in parts, the rest comes into the same memory, taken at its size.
     text.readTo(maxSize);
     entriesOfTextRead(text, firstValue, codes, count, entries);
-    return;
+    return nullptr;
   }
   bool windowRead = false;
   while (!text.ended() && !firstValue.scan(text.bytes().data(), text.size())) {
@@ -341,8 +345,8 @@ void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size
     if (!endCanEnd && !windowRead) {
       windowRead = true;
       if (answeredWithin(text.bytes().data(), std::min(text.size(), kEarlyErrorBytes), codes, count,
-                         entries)) {
-        return;
+                         entries, earlyError)) {
+        return earlyError;
       }
     }
     // The value is longer than the bytes read: the rest whole where the text
@@ -357,6 +361,15 @@ void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size
   } else {
     entriesOfTextRead(text, firstValue, codes, count, entries);
   }
+  return nullptr;
+}
+
+void defectEntriesOfText(const TextSource& source, const TextEnd& end, std::size_t maxSize,
+                         const std::int32_t* codes, std::size_t count, DefectEntry* entries,
+                         SmallTextReading smallReading) {
+  const std::exception_ptr earlyError =
+      defectEntriesOrEarlyErrorOfText(source, end, maxSize, codes, count, entries, smallReading);
+  if (earlyError != nullptr) std::rethrow_exception(earlyError);
 }
 
 std::vector<DefectEntry> defectEntriesOfText(const TextSource& source, const TextEnd& end,

@@ -82,6 +82,17 @@ std::vector<DefectEntry> defectEntriesOfText(const TextSource& source, const Tex
                                              std::size_t maxSize,
                                              const std::vector<std::int32_t>& codes);
 
+// The same, except that an early error (one that the reference reading of the
+// first bytes raises before more is read or parsed) is returned, as the
+// exception that the reading raises for it, rather than raised: the caller
+// raises it from its own frame, and an exception costs by the frames it
+// unwinds, which is most of what such an error costs. Nothing else is
+// returned: every other error raises.
+std::exception_ptr defectEntriesOrEarlyErrorOfText(
+    const TextSource& source, const TextEnd& end, std::size_t maxSize, const std::int32_t* codes,
+    std::size_t count, DefectEntry* entries,
+    SmallTextReading smallReading = SmallTextReading::kWholeAtOnce);
+
 // The lookup of code in such a text.
 bool lookupDefectText(const TextSource& source, const TextEnd& end, std::size_t maxSize,
                       std::int32_t code, std::string& englishName, std::string& chineseName,

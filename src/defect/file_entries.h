@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "defect/defect_entry.h"
@@ -25,6 +26,13 @@ void defectEntriesOfFile(ConfigFile& file, const std::int32_t* codes, std::size_
 
 std::vector<DefectEntry> defectEntriesOfFile(ConfigFile& file,
                                              const std::vector<std::int32_t>& codes);
+
+// The same, except that an early error is returned rather than raised, as
+// defectEntriesOrEarlyErrorOfText returns it (the build without the fast path
+// raises every error), the file closed: raised by the caller, it unwinds
+// fewer frames.
+std::exception_ptr defectEntriesOrEarlyErrorOfFile(ConfigFile& file, const std::int32_t* codes,
+                                                   std::size_t count, DefectEntry* entries);
 
 }  // namespace pcbtrans
 

@@ -10,14 +10,15 @@
 
 namespace pcbtrans {
 
-void defectEntriesOfFile(ConfigFile& file, const std::int32_t* codes, std::size_t count,
-                         DefectEntry* entries) {
+std::exception_ptr defectEntriesOrEarlyErrorOfFile(ConfigFile& file, const std::int32_t* codes,
+                                                   std::size_t count, DefectEntry* entries) {
   // Pipes and devices are read only as far as the parse needs, so only
   // regular files are read into memory. A regular file that reports no size
   // (procfs, some FUSE file systems) may still have content, which only
   // reading to its end finds; an empty file costs nothing on that road either.
+  std::exception_ptr earlyError;
   if (file.regular && file.size > 0 && file.size <= kFastPathMaxBytes) {
-    defectEntriesOfText(
+    earlyError = defectEntriesOrEarlyErrorOfText(
         [&file](char* buffer, std::size_t size, std::exception_ptr& failure) {
           return readText(file.stream, buffer, size, failure);
         },
@@ -32,6 +33,7 @@ void defectEntriesOfFile(ConfigFile& file, const std::int32_t* codes, std::size_
   }
   // Closed before any name is written, so that the file is released at once.
   file.stream.close();
+  return earlyError;
 }
 
 }  // namespace pcbtrans

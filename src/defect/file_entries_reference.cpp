@@ -5,11 +5,12 @@
 
 namespace pcbtrans {
 
-void defectEntriesOfFile(ConfigFile& file, const std::int32_t* codes, std::size_t count,
-                         DefectEntry* entries) {
+std::exception_ptr defectEntriesOrEarlyErrorOfFile(ConfigFile& file, const std::int32_t* codes,
+                                                   std::size_t count, DefectEntry* entries) {
   readDefectEntries(file.stream, codes, count, entries);
   // Closed before any name is written, so that the file is released at once.
   file.stream.close();
+  return nullptr;
 }
 
 }  // namespace pcbtrans

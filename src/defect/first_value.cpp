@@ -1,5 +1,6 @@
 #include "defect/first_value.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -86,6 +87,22 @@ FirstValueEnd::NumberPart FirstValueEnd::nextNumberPart(NumberPart part, char by
       break;
   }
   return NumberPart::kEnded;
+}
+
+bool FirstValueEnd::scanNear(const char* text, std::size_t limit, std::size_t size) {
+  limit = std::min(limit, size);
+  // Up to the first value's start, one step at a time.
+  while (at_ < limit && state_ != State::kFound && state_ != State::kContainer) {
+    scan(text, at_ + 1);
+  }
+  if (state_ != State::kContainer || at_ >= limit) return found();
+  constexpr std::size_t kBlock = block_scan::kBlockBytes;
+  const std::size_t blocks = (limit - at_ + kBlock - 1) / kBlock;
+  const std::size_t wholeBlocks = (size - at_) / kBlock;
+  if (scanner_(text, at_, at_ + std::min(blocks, wholeBlocks) * kBlock, container_)) {
+    state_ = State::kFound;
+  }
+  return found();
 }
 
 bool FirstValueEnd::scan(const char* text, std::size_t size) {

@@ -28,6 +28,12 @@ class FirstValueEnd {
   // Scans the bytes of text not scanned yet, text being the same text as
   // before with more bytes at its end; returns whether the end was found.
   bool scan(const char* text, std::size_t size);
+  // Scans as scan does, but only about as far as limit, for an end looked
+  // for in the first bytes of what is most likely a longer value: a
+  // container in whole blocks of the kernel up to the first block end at or
+  // after limit (within size), without the bytes after the last block, which
+  // the kernel takes one at a time and which a later scan takes as it goes on.
+  bool scanNear(const char* text, std::size_t limit, std::size_t size);
   bool found() const { return state_ == State::kFound; }
   // The length of the text up to the end, when found.
   std::size_t end() const { return at_; }

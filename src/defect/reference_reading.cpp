@@ -1,5 +1,6 @@
 #include "defect/reference_reading.h"
 
+#include <exception>
 #include <utility>
 
 #include "defect/defect_keys.h"
@@ -90,6 +91,23 @@ class EntryCollector : public RaisingParseErrors {
   NameMember* slot_ = nullptr;
 };
 
+// The same, keeping the parser's error instead of raising it.
+class ErrorKeepingCollector : public EntryCollector {
+ public:
+  using EntryCollector::EntryCollector;
+
+  template <typename Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& error) {
+    error_ = std::make_exception_ptr(error);
+    return false;
+  }
+
+  std::exception_ptr& error() { return error_; }
+
+ private:
+  std::exception_ptr error_;
+};
+
 // Accepts every value and stops at the first error, as the reading does.
 struct StoppingAtErrors : AcceptingEvents {
   template <typename Exception>
@@ -107,6 +125,17 @@ void readDefectEntries(std::istream& input, const std::int32_t* codes, std::size
   EntryCollector collector(keys, byKey.get());
   Json::sax_parse(input, &collector, Json::input_format_t::json, false);
   keys.perCode(byKey.get(), entries);
+}
+
+std::exception_ptr readDefectEntriesOrParseError(std::istream& input, const std::int32_t* codes,
+                                                 std::size_t count, DefectEntry* entries) {
+  const DefectKeys keys(codes, count);
+  const EntriesByKey byKey(keys, entries);
+  ErrorKeepingCollector collector(keys, byKey.get());
+  Json::sax_parse(input, &collector, Json::input_format_t::json, false);
+  if (collector.error() != nullptr) return std::move(collector.error());
+  keys.perCode(byKey.get(), entries);
+  return nullptr;
 }
 
 std::vector<DefectEntry> readDefectEntries(std::istream& input,

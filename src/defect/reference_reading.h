@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <istream>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ namespace pcbtrans {
 // getting an equal entry.
 void readDefectEntries(std::istream& input, const std::int32_t* codes, std::size_t count,
                        DefectEntry* entries);
+
+// The same, but an error that the JSON library's parser meets is returned, as
+// the exception that stream extraction raises for it, rather than raised: the
+// caller raises it from its own frame, which the exception then unwinds from,
+// not from the parser's depth. A read error of the stream still raises.
+std::exception_ptr readDefectEntriesOrParseError(std::istream& input, const std::int32_t* codes,
+                                                 std::size_t count, DefectEntry* entries);
 
 // The same, the entries returned.
 std::vector<DefectEntry> readDefectEntries(std::istream& input,

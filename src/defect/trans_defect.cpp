@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <system_error>
 
@@ -15,6 +16,9 @@ bool transDefectEnumToString(const char* configPath, PCBDefectType defectType,
   if (!pcbtrans::openOrLog(configPath, file, firstError)) return false;
   const auto code = static_cast<std::int32_t>(defectType);
   pcbtrans::DefectEntry entry;
-  pcbtrans::defectEntriesOfFile(file, &code, 1, &entry);
+  // An early error is raised here, where it has the fewest frames to unwind.
+  const std::exception_ptr earlyError =
+      pcbtrans::defectEntriesOrEarlyErrorOfFile(file, &code, 1, &entry);
+  if (earlyError != nullptr) std::rethrow_exception(earlyError);
   return entry.writeTo(englishName, chineseName);
 }

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -138,6 +140,72 @@ TEST(DefectFile, DeepNestingElsewhereDoesNotOverflowTheStack) {
   std::string english, chinese;
   EXPECT_TRUE(transDefectEnumToString(path.c_str(), defect(3), english, chinese));
   EXPECT_FALSE(transDefectEnumToString(path.c_str(), defect(4), english, chinese));
+}
+
+// What a parse error that reaches a caller says of itself.
+struct ParseErrorSeen {
+  bool raised = false;
+  int id = 0;
+  std::size_t byte = 0;
+  std::string what;
+
+  bool operator==(const ParseErrorSeen& other) const {
+    return raised == other.raised && id == other.id && byte == other.byte && what == other.what;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const ParseErrorSeen& seen) {
+  return out << (seen.raised ? "parse_error " : "no parse_error ") << seen.id << " at byte "
+             << seen.byte << ": " << seen.what;
+}
+
+ParseErrorSeen parseErrorOf(const std::function<void()>& call) {
+  ParseErrorSeen seen;
+  try {
+    call();
+  } catch (const nlohmann::json::parse_error& e) {
+    seen = {true, e.id, e.byte, e.what()};
+  }
+  return seen;
+}
+
+// An error that the reading tells from the first bytes, before it parses the
+// file (at the first member or element, or near the start of a file that
+// cannot be one value), reaches the caller as stream extraction raises it:
+// the same type, id, byte and message, whatever the size of the file.
+TEST(DefectFile, AnEarlyErrorReachesTheCallerAsStreamExtractionRaisesIt) {
+  std::string elements = "[x";
+  while (elements.size() < 300000) elements += "\"a\",";
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"an object's first member", "{x"},
+      {"an array's first element", "[x"},
+      {"a first member after a byte-order mark and white space", "\xEF\xBB\xBF \n{ \t?"},
+      {"a first member that is a number, then a brace", "{12" + std::string(30000, ' ') + "}"},
+      {"a first member, then spaces and a brace", "{x" + std::string(100000, ' ') + "}"},
+      {"a first element, then elements and a bracket", elements + "]"},
+      {"a first member, then brackets past the first part", "{x" + std::string(40000, '[')},
+      {"a missing colon in a file that cannot be one value", "{\"1\" 1" + std::string(40000, ' ')},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    const std::string path = dir.write("defects.json", c.content);
+    const ParseErrorSeen expected = parseErrorOf([&] {
+      std::istringstream input(c.content);
+      nlohmann::json document;
+      input >> document;
+    });
+    ASSERT_TRUE(expected.raised) << c.name;
+    for (const int code : {1, 7}) {
+      const ParseErrorSeen got = parseErrorOf([&] {
+        std::string english, chinese;
+        transDefectEnumToString(path.c_str(), defect(code), english, chinese);
+      });
+      EXPECT_EQ(got, expected) << c.name << ", code " << code;
+    }
+  }
 }
 
 TEST(DefectFile, LargeFileAnswersEveryCode) {

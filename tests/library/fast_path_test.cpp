@@ -117,6 +117,43 @@ TEST(FirstValueEnd, EndsWhereTheFirstValueEnds) {
       if (growing.scan(c.text.data(), size)) foundAt = growing.end();
     }
     EXPECT_EQ(foundAt, c.end) << c.text;
+    // Looked for near a limit first and then on to the end, as the reading
+    // of a small file looks for a short value.
+    for (const std::size_t limit :
+         {std::size_t{0}, std::size_t{1}, std::size_t{6}, c.text.size()}) {
+      pcbtrans::FirstValueEnd near;
+      if (near.scanNear(c.text.data(), limit, c.text.size())) {
+        EXPECT_EQ(near.end(), c.end) << c.text << ", near " << limit;
+      }
+      EXPECT_EQ(near.scan(c.text.data(), c.text.size()), c.end != 0)
+          << c.text << ", near " << limit;
+      if (c.end != 0) {
+        EXPECT_EQ(near.end(), c.end) << c.text << ", near " << limit;
+      }
+    }
+  }
+}
+
+// Looked for near a limit, the end of a value that ends before it is found,
+// whatever the white space before the value and the bytes after it: the
+// scan in whole blocks reaches at least as far as the limit.
+TEST(FirstValueEnd, NearALimitFindsEveryEndBeforeIt) {
+  constexpr std::size_t kLimit = 1024;
+  for (const std::string& before :
+       {std::string(), std::string(" \n"), std::string("\xEF\xBB\xBF")}) {
+    for (std::size_t end = kLimit - 70; end <= kLimit + 70; ++end) {
+      const std::string value =
+          before + "{\"a\": \"" + std::string(end - before.size() - 9, 'n') + "\"}";
+      const std::string text = value + std::string(200, ' ') + "}";
+      pcbtrans::FirstValueEnd near;
+      const bool found = near.scanNear(text.data(), kLimit, text.size());
+      if (end <= kLimit) {
+        EXPECT_TRUE(found) << "a value of " << end << " bytes after " << before.size();
+      }
+      if (found) {
+        EXPECT_EQ(near.end(), end) << "a value of " << end << " bytes after " << before.size();
+      }
+    }
   }
 }
 
