@@ -138,6 +138,15 @@ AnsweredEntry Answers::entryAt(std::size_t place) {
   return answered;
 }
 
+bool Answers::namedAt(std::size_t place) {
+  if (readingFailed_) return false;
+  pcbtrans::DefectEntry& entry = entryOf(place);
+  bool named = false;
+  Answer thrownAnswer;
+  answered(thrownAnswer, [&] { named = entry.writeTo(english_, chinese_); });
+  return named;
+}
+
 KeptAnswers::KeptAnswers(Answers& answers, std::size_t count) {
   kept_.reserve(count);
   named_.reserve(count);
@@ -182,6 +191,16 @@ void forEachAnswer(const Analysis& analysis,
   for (const auto& [code, entryPlace] : analysis.entries) {
     each(code, entryPlace, answers.entryAt(place++));
   }
+}
+
+std::size_t countNamed(const Analysis& analysis) {
+  if (analysis.entries.empty()) return 0;
+  Answers answers(analysis.bytes, analysis.codes());
+  std::size_t named = 0;
+  for (std::size_t place = 0; place < analysis.entries.size(); ++place) {
+    if (answers.namedAt(place)) ++named;
+  }
+  return named;
 }
 
 const char* changeOf(const Answer& before, const Answer& after) {
