@@ -76,6 +76,9 @@ class Answers {
   // increasing order, each once; a place passed over is not made.
   Answer at(std::size_t place);
   AnsweredEntry entryAt(std::size_t place);
+  // Fills into as entryAt(place) gives it, in the room of the strings that
+  // into holds from the answer before.
+  void fillEntryAt(std::size_t place, AnsweredEntry& into);
   // Whether the answer at place names both, as at(place).named says, without
   // making the answer: a lookup that throws names neither.
   bool namedAt(std::size_t place);
