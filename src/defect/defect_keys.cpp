@@ -18,18 +18,32 @@ DefectKeys::DefectKeys(const std::int32_t* codes, std::size_t count) : keys_(&on
     return;
   }
   if (count == 0) return;
-  // The codes asked in the order of their key texts, to give each text its place.
+  many_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) many_.emplace_back(codes[i]);
+  keys_ = many_.data();
+  // Codes asked in the order of their key texts, each once, as a caller that
+  // walks its codes in numeric order mostly asks them, are each at their own
+  // place: no sort and no index of places.
+  const auto before = [](const Key& left, const Key& right) {
+    return orderOfKeys(left.text(), right.text()) < 0;
+  };
+  if (std::adjacent_find(many_.begin(), many_.end(), [&before](const Key& left, const Key& right) {
+        return !before(left, right);
+      }) == many_.end()) {
+    return;
+  }
+  // Else the codes asked in the order of their key texts, to give each text its place.
   struct Asked {
     Key key;
     std::size_t at;
   };
   std::vector<Asked> asked;
   asked.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) asked.push_back({Key(codes[i]), i});
-  std::sort(asked.begin(), asked.end(), [](const Asked& left, const Asked& right) {
-    return orderOfKeys(left.key.text(), right.key.text()) < 0;
+  for (std::size_t i = 0; i < count; ++i) asked.push_back({many_[i], i});
+  many_.clear();
+  std::sort(asked.begin(), asked.end(), [&before](const Asked& left, const Asked& right) {
+    return before(left.key, right.key);
   });
-  many_.reserve(count);
   placeOfCode_.resize(count);
   for (const Asked& each : asked) {
     if (many_.empty() || many_.back().text() != each.key.text()) many_.push_back(each.key);

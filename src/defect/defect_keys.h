@@ -59,6 +59,15 @@ class DefectKeys {
     return size_;
   }
 
+  // The place of text as find gives it, trying hint first: where the root
+  // members come in the order of the key texts, as a file written from
+  // sorted codes has them, each is at the place after the one before, found
+  // by one comparison in place of a search.
+  std::size_t find(std::string_view text, std::size_t hint) const {
+    if (hint < size_ && orderOfKeys(text, keys_[hint].text()) == 0) return hint;
+    return find(text);
+  }
+
   // A code whose key text is at place.
   std::int32_t codeAt(std::size_t place) const { return keys_[place].code; }
 

@@ -57,11 +57,13 @@ SimdEntryReading::SimdEntryReading(const PaddedBytes& bytes, std::vector<std::in
 
 void SimdEntryReading::keepLastValues(simdjson::dom::object root) {
   // One pass over the root members, the later of a key replacing the earlier.
+  std::size_t following = 0;
   for (const auto field : root) {
-    const std::size_t place = keys_.find(field.key);
+    const std::size_t place = keys_.find(field.key, following);
     if (place == keys_.size()) continue;
     lastValue_[place] = field.value;
     found_[place] = true;
+    following = place + 1;
   }
 }
 

@@ -536,14 +536,19 @@ std::vector<std::pair<std::string, std::string>> manyCodeContents() {
 // A list of codes asked at once answers each code exactly as one lookup of
 // that code alone does, through each reading: codes repeated, codes absent,
 // names that are not strings beside sound ones, files that do not parse; and
-// two codes whose key texts sort the other way, or one code twice.
+// two codes whose key texts sort the other way, or one code twice; and codes
+// asked already in the order of their key texts, each once, which keep their
+// places as asked.
 TEST(ManyCodes, EachCodeAnswersAsItsOwnLookup) {
   const std::vector<std::vector<std::int32_t>> codeLists = {
       {3, 12, 1, 2, -3, 4, 0, 3, INT_MIN, 9, INT_MAX, 2147483, 12, 3},
       {-10, 5},
       {5, -10},
       {5, 5},
-      {12, 3}};
+      {12, 3},
+      {1, 2, 3, 4, -3, 12},
+      {0, 1, 2, 3, 5, 12, -10, INT_MAX, INT_MIN},
+      {1, 2, 3, 3, 12}};
   for (const auto& named : manyCodeContents()) {
     const std::string& name = named.first;
     const std::string& content = named.second;

@@ -64,6 +64,12 @@ void expectAgreement(const std::string& bytes, const std::string& label,
     listed.emplace(code, std::move(entry));
   });
   EXPECT_EQ(listed.size(), analysis.entries.size()) << label;
+  std::size_t named = 0;
+  for (const auto& item : listed) {
+    if (item.second.answer.named) ++named;
+  }
+  // check's count of named codes comes from the same reading, without the answers.
+  EXPECT_EQ(pcbnames::countNamed(analysis), named) << label;
   const std::string path = dir.write("agreement.json", bytes);
 
   std::vector<std::int32_t> codes = {0, 1, 2, -1};

@@ -16,6 +16,21 @@ std::string dumped(const nlohmann::json& value) {
   return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+// A string written as key and value reads as the JSON library dumps it.
+void expectWrittenAsDumped(const std::string& text) {
+  std::ostringstream out;
+  {
+    pcbnames::JsonWriter json(out);
+    json.beginObject();
+    json.key(text);
+    json.string(text);
+    json.endObject();
+  }
+  nlohmann::json expected = nlohmann::json::object();
+  expected[text] = text;
+  EXPECT_EQ(out.str(), dumped(expected));
+}
+
 TEST(JsonWriter, WritesEveryStringAsTheDumpDoes) {
   const struct {
     const char* label;
@@ -51,17 +66,34 @@ TEST(JsonWriter, WritesEveryStringAsTheDumpDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    std::ostringstream out;
-    {
-      pcbnames::JsonWriter json(out);
-      json.beginObject();
-      json.key(c.text);
-      json.string(c.text);
-      json.endObject();
+    expectWrittenAsDumped(c.text);
+  }
+}
+
+// Plain ASCII is passed over a word at a time: a byte that the dump escapes
+// or that is not ASCII is found at every place of a run, and where the run
+// ends short of a word.
+TEST(JsonWriter, FindsAByteToEscapeAnywhereInARunOfAscii) {
+  const struct {
+    const char* label;
+    std::string byte;
+  } cases[] = {
+      {"quote", "\""},
+      {"backslash", "\\"},
+      {"NUL", std::string(1, '\0')},
+      {"control", "\x1F"},
+      {"DEL", "\x7F"},
+      {"space before it", " "},
+      {"tilde after it", "~"},
+      {"lone continuation", "\x80"},
+      {"ideograph", "\u710A"},
+      {"byte FF", "\xFF"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t place = 0; place <= 17; ++place) {
+      SCOPED_TRACE(std::string(c.label) + " at " + std::to_string(place));
+      expectWrittenAsDumped(std::string(place, 'a') + c.byte + std::string(17 - place, 'z'));
     }
-    nlohmann::json expected = nlohmann::json::object();
-    expected[c.text] = c.text;
-    EXPECT_EQ(out.str(), dumped(expected));
   }
 }
 

@@ -17,10 +17,8 @@ namespace {
 // The codes that lookups find, and how many of them the library names.
 CheckSummary codesOf(const Analysis& analysis) {
   CheckSummary summary;
-  forEachAnswer(analysis, [&summary](std::int32_t, const EntryPlace&, AnsweredEntry&& entry) {
-    ++summary.codes;
-    if (entry.answer.named) ++summary.complete;
-  });
+  summary.codes = analysis.entries.size();
+  summary.complete = countNamed(analysis);
   return summary;
 }
 

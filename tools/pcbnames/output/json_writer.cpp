@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,22 @@ namespace {
 // How much text the writer gathers before it hands it to the stream.
 constexpr std::size_t kLongText = std::size_t{16} * 1024;
 
+// Whether the eight bytes at bytes are all ASCII that the dump writes as they
+// are: none from 0x80 on, below 0x20, DEL, the quote or the backslash. Each
+// test tells whether any byte of the word is so, without a loop over them.
+bool plainWord(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  constexpr std::uint64_t kOnes = 0x0101010101010101U;
+  constexpr std::uint64_t kHigh = 0x8080808080808080U;
+  const auto anyBelow = [](std::uint64_t value, std::uint64_t bound) {
+    return ((value - kOnes * bound) & ~value & kHigh) != 0;
+  };
+  const auto anyZero = [&anyBelow](std::uint64_t value) { return anyBelow(value, 1); };
+  return (word & kHigh) == 0 && !anyBelow(word, 0x20) && !anyZero(word ^ (kOnes * '"')) &&
+         !anyZero(word ^ (kOnes * '\\')) && !anyZero(word ^ (kOnes * 0x7FU));
+}
+
 // Whether the dump writes text between its quotes exactly as it is: well-formed
 // UTF-8 without control characters, DEL, the quote or the backslash, which
 // it escapes. Most names are such; others go through the dump itself.
@@ -21,6 +38,10 @@ bool needsNoEscape(std::string_view text) {
   while (at < text.size()) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x80) {
+      if (at + 8 <= text.size() && plainWord(text.data() + at)) {
+        at += 8;
+        continue;
+      }
       if (byte < 0x20 || byte == 0x7F || byte == '"' || byte == '\\') return false;
       ++at;
       continue;

@@ -38,9 +38,18 @@ bool answered(Answer& answer, Call&& call) {
   return false;
 }
 
-std::optional<std::string> configured(const pcbtrans::NameMember& name) {
-  if (!name.present || name.type != nlohmann::json::value_t::string) return std::nullopt;
-  return name.text;
+// Keeps name as configured in kept, absent where it is not a string, in the
+// room that kept has.
+void keepConfigured(const pcbtrans::NameMember& name, std::optional<std::string>& kept) {
+  if (!name.present || name.type != nlohmann::json::value_t::string) {
+    kept.reset();
+    return;
+  }
+  if (kept) {
+    kept->assign(name.text);
+  } else {
+    kept.emplace(name.text);
+  }
 }
 
 EntryState stateOf(const pcbtrans::DefectEntry& entry, const Answer& answer) {
@@ -125,17 +134,38 @@ Answer Answers::at(std::size_t place) {
 
 AnsweredEntry Answers::entryAt(std::size_t place) {
   AnsweredEntry answered;
+  fillEntryAt(place, answered);
+  return answered;
+}
+
+void Answers::fillEntryAt(std::size_t place, AnsweredEntry& into) {
   if (readingFailed_) {
-    answered.answer = failure_;
-    answered.state = EntryState::kThrows;
-    return answered;
+    into.answer = failure_;
+    into.state = EntryState::kThrows;
+    into.configuredEnglish.reset();
+    into.configuredChinese.reset();
+    return;
   }
   pcbtrans::DefectEntry& entry = entryOf(place);
-  answered.configuredEnglish = configured(entry.english);
-  answered.configuredChinese = configured(entry.chinese);
-  answered.answer = at(place);
-  answered.state = stateOf(entry, answered.answer);
-  return answered;
+  keepConfigured(entry.english, into.configuredEnglish);
+  keepConfigured(entry.chinese, into.configuredChinese);
+  Answer& answer = into.answer;
+  answer.threw = false;
+  answer.exception = "";
+  answer.id = 0;
+  answer.what.clear();
+  answer.named = false;
+  answered(answer, [&] { answer.named = entry.writeTo(answer.english, answer.chinese); });
+  into.state = stateOf(entry, answer);
+}
+
+bool Answers::namedAt(std::size_t place) {
+  if (readingFailed_) return false;
+  pcbtrans::DefectEntry& entry = entryOf(place);
+  bool named = false;
+  Answer thrownAnswer;
+  answered(thrownAnswer, [&] { named = entry.writeTo(english_, chinese_); });
+  return named;
 }
 
 KeptAnswers::KeptAnswers(Answers& answers, std::size_t count) {
@@ -178,10 +208,23 @@ void forEachAnswer(const Analysis& analysis,
                                             AnsweredEntry&& entry)>& each) {
   if (analysis.entries.empty()) return;
   Answers answers(analysis.bytes, analysis.codes());
+  // One entry filled in turn, its strings' room kept where each leaves them.
+  AnsweredEntry entry;
   std::size_t place = 0;
   for (const auto& [code, entryPlace] : analysis.entries) {
-    each(code, entryPlace, answers.entryAt(place++));
+    answers.fillEntryAt(place++, entry);
+    each(code, entryPlace, std::move(entry));
   }
+}
+
+std::size_t countNamed(const Analysis& analysis) {
+  if (analysis.entries.empty()) return 0;
+  Answers answers(analysis.bytes, analysis.codes());
+  std::size_t named = 0;
+  for (std::size_t place = 0; place < analysis.entries.size(); ++place) {
+    if (answers.namedAt(place)) ++named;
+  }
+  return named;
 }
 
 const char* changeOf(const Answer& before, const Answer& after) {

@@ -76,6 +76,12 @@ class Answers {
   // increasing order, each once; a place passed over is not made.
   Answer at(std::size_t place);
   AnsweredEntry entryAt(std::size_t place);
+  // Fills into as entryAt(place) gives it, in the room of the strings that
+  // into holds from the answer before.
+  void fillEntryAt(std::size_t place, AnsweredEntry& into);
+  // Whether the answer at place names both, as at(place).named says, without
+  // making the answer: a lookup that throws names neither.
+  bool namedAt(std::size_t place);
 
  private:
   // The entry of the code at place, made where the reading streams.
@@ -84,6 +90,8 @@ class Answers {
   std::optional<pcbtrans::ConfigBytes::EntryReading> reading_;
   std::size_t made_ = 0;  // the entries that reading_ has made
   pcbtrans::DefectEntry current_;
+  std::string english_;  // the names that namedAt writes, their room kept
+  std::string chinese_;
   std::vector<pcbtrans::DefectEntry> entries_;  // where read gave them all
   bool readingFailed_ = false;
   Answer failure_;
@@ -124,6 +132,10 @@ class KeptAnswers {
 void forEachAnswer(const Analysis& analysis,
                    const std::function<void(std::int32_t code, const EntryPlace& place,
                                             AnsweredEntry&& entry)>& each);
+
+// How many of the codes that lookups find in the analysed file the library
+// names, from one reading as forEachAnswer's, without making their answers.
+std::size_t countNamed(const Analysis& analysis);
 
 // The kinds of change between two answers that differ, in the order of
 // diff's summary.

@@ -168,8 +168,12 @@ class Reader {
     if (c == '{') {
       node.kind = Kind::kObject;
       if (keep > 0) {
-        readEachMember(keep - 1,
-                       [&node](Member&& member) { node.members.push_back(std::move(member)); });
+        // An entry has its two names, most often: room for them at once,
+        // rather than the array growing for the second.
+        readEachMember(keep - 1, [&node](Member&& member) {
+          if (node.members.empty()) node.members.reserve(2);
+          node.members.push_back(std::move(member));
+        });
       } else {
         skipValue();
       }
