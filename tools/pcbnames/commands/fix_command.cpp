@@ -215,21 +215,25 @@ class FixCommand final : public Command {
     }
 
     // The answers that change, as diff compares them. Each text is held once
-    // where it can be: the bytes read are let go where the reading holds
-    // them all, unless the file is replaced, which compares them; the file's
+    // where it can be: the bytes read are let go where the file's reading
+    // holds them all, and that reading's bytes stand for them; the file's
     // answers are kept, its places let go before and its reading after the
-    // repaired text is made from it; and the repaired text is let go where
+    // repaired text is made from it (its bytes kept where the file is
+    // replaced, which compares them); and the repaired text is let go where
     // its reading holds it all.
     std::vector<std::int32_t> codes = plan.codesOfEither();
     const bool readingHoldsAll = plan.before.text().size() == original.bytes.size();
-    if (!inPlace_ && readingHoldsAll) std::string().swap(original.bytes);
+    if (readingHoldsAll) std::string().swap(original.bytes);
     plan.before.entries = EntryPlaces();
     plan.before.root = LocatedRoot();
     const KeptSide before =
         keptSideOf(DiffSide{config_, "OLD", "old"}, plan.before, std::move(codes));
     applyRepairs(plan, readingHoldsAll ? plan.before.text() : std::string_view(original.bytes));
+    pcbtrans::ConfigBytes readBytes;
+    if (inPlace_ && readingHoldsAll) readBytes = std::move(plan.before.bytes);
     plan.before = Analysis();
-    if (!inPlace_ && !readingHoldsAll) std::string().swap(original.bytes);
+    if (!inPlace_) std::string().swap(original.bytes);
+    const std::string_view bytesRead = readingHoldsAll ? readBytes.text() : original.bytes;
     checkRepairs(plan);
     if (plan.after.text().size() == plan.repaired.size()) std::string().swap(plan.repaired);
     if (!plan.unheld.empty()) {
@@ -251,7 +255,7 @@ class FixCommand final : public Command {
     if (outcome.output && !dryRun_) {
       const std::string& path = inPlace_ ? name : *outcome.output;
       const std::string ownerBefore = ownerOf(path);
-      failed = !writeOrReplace(original.bytes, repairedText, path);
+      failed = !writeOrReplace(bytesRead, repairedText, path);
       outcome.written = !failed;
       if (outcome.written) outcome.owner = ownerChange(path, ownerBefore);
     }
@@ -307,7 +311,7 @@ class FixCommand final : public Command {
 
   // Writes the repaired bytes where they go; on a failure says what failed
   // and what became of the original.
-  bool writeOrReplace(const std::string& read, std::string_view repaired,
+  bool writeOrReplace(std::string_view read, std::string_view repaired,
                       const std::string& path) const {
     if (!inPlace_) {
       const auto written = writeFile(path, repaired);
