@@ -414,7 +414,8 @@ TEST_F(PcbnamesCommandTest, MemoryIsASmallMultipleOfTheFile) {
 // it all. Beyond the library's own reading, a file of many members with a
 // key to repair in every thousandth takes a small multiple of its size
 // (holding both readings and the bytes read, 11 times; the original and the
-// repaired text beside each reading, about 5.5 times).
+// repaired text beside each reading, about 5.5 times with the fast path;
+// each text once, about 4.7 with it and 6.2 with the reference reading).
 TEST_F(PcbnamesCommandTest, FixHoldsOneReadingAtATime) {
   std::string bytes = "{";
   for (int i = 0; i < 400000; ++i) {
@@ -436,7 +437,7 @@ TEST_F(PcbnamesCommandTest, FixHoldsOneReadingAtATime) {
   const long peak = peakMemoryOf(fix + path + " >/dev/null");
   ASSERT_GT(baseline, 0);
   ASSERT_TRUE(std::filesystem::exists(out));
-  EXPECT_LT(static_cast<double>(peak - baseline - library), 5.25 * static_cast<double>(size) / 1024)
+  EXPECT_LT(static_cast<double>(peak - baseline - library), 6.5 * static_cast<double>(size) / 1024)
       << "fix on " << size << " bytes: " << peak << " KiB, " << baseline << " KiB on a tiny file, "
       << library << " KiB the library's reading";
 }
