@@ -32,9 +32,9 @@ class ConfigBytes {
   // exactly these bytes. A record that holds the first value whole, or
   // reaches past the place where its reading fails, answers as the whole file.
   static ConfigBytes ofText(std::string_view text);
-  // The same, text taken over: kept as it is where the reading needs no
-  // padded copy (without the fast path), else copied and let go at once, so
-  // that a caller who keeps only this holds one copy of the bytes.
+  // The same, text taken over and kept in its own memory, grown by the
+  // padding that the fast path reads past the bytes, so that a caller who
+  // keeps only this holds one copy of the bytes.
   static ConfigBytes ofText(std::string&& text);
 
   // No bytes, as an empty file holds.

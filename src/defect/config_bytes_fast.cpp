@@ -11,18 +11,35 @@
 
 namespace pcbtrans {
 
+namespace {
+
+// The bytes of text in its own memory, grown by the padding (within its
+// capacity where that has room) and zeroed there.
+PaddedBytes paddedInPlace(std::string& text) {
+  const std::size_t size = text.size();
+  text.resize(size + PaddedBytes::kPadding);
+  PaddedBytes bytes = PaddedBytes::over(text.data(), size);
+  bytes.keep(size);
+  return bytes;
+}
+
+}  // namespace
+
 struct ConfigBytes::Storage {
+  explicit Storage(PaddedBytes padded) : bytes(std::move(padded)) {}
+  explicit Storage(std::string&& text) : owned(std::move(text)), bytes(paddedInPlace(owned)) {}
+
+  std::string owned;  // the memory of bytes where a text was taken over
   PaddedBytes bytes;
 };
 
 ConfigBytes ConfigBytes::ofText(std::string_view text) {
-  return ConfigBytes(std::make_unique<Storage>(Storage{PaddedBytes::filledBy(
-      text.size(), [text](char* buffer, std::size_t count) { return text.copy(buffer, count); })}));
+  return ConfigBytes(std::make_unique<Storage>(PaddedBytes::filledBy(
+      text.size(), [text](char* buffer, std::size_t count) { return text.copy(buffer, count); })));
 }
 
 ConfigBytes ConfigBytes::ofText(std::string&& text) {
-  const std::string taken = std::move(text);
-  return ofText(std::string_view(taken));
+  return ConfigBytes(std::make_unique<Storage>(std::move(text)));
 }
 
 ConfigBytes::ConfigBytes() : ConfigBytes(ofText(std::string_view())) {}

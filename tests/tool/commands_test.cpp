@@ -407,11 +407,15 @@ TEST_F(PcbnamesCommandTest, MemoryIsASmallMultipleOfTheFile) {
   }
 }
 
-// fix holds one reading at a time: the file's answers are kept and its
-// reading let go before the repaired text is read, and the bytes read are
-// let go once the repair is made. Beyond the library's own reading, a file
-// of many members with a key to repair in every thousandth takes a small
-// multiple of its size (holding both readings and the bytes read, 11 times).
+// fix holds one reading at a time and each text once: the file's answers are
+// kept and its reading let go before the repaired text is read, the bytes
+// read are let go where its reading holds them all, the repaired text is
+// made after the file's answers are kept, and let go where its reading holds
+// it all. Beyond the library's own reading, a file of many members with a
+// key to repair in every thousandth takes a small multiple of its size
+// (holding both readings and the bytes read, 11 times; the original and the
+// repaired text beside each reading, about 5.5 times with the fast path;
+// each text once, about 4.7 with it and 6.2 with the reference reading).
 TEST_F(PcbnamesCommandTest, FixHoldsOneReadingAtATime) {
   std::string bytes = "{";
   for (int i = 0; i < 400000; ++i) {
@@ -433,7 +437,7 @@ TEST_F(PcbnamesCommandTest, FixHoldsOneReadingAtATime) {
   const long peak = peakMemoryOf(fix + path + " >/dev/null");
   ASSERT_GT(baseline, 0);
   ASSERT_TRUE(std::filesystem::exists(out));
-  EXPECT_LT(static_cast<double>(peak - baseline - library), 8.0 * static_cast<double>(size) / 1024)
+  EXPECT_LT(static_cast<double>(peak - baseline - library), 6.5 * static_cast<double>(size) / 1024)
       << "fix on " << size << " bytes: " << peak << " KiB, " << baseline << " KiB on a tiny file, "
       << library << " KiB the library's reading";
 }

@@ -105,13 +105,20 @@ bool compareAnswers(const ComparedSide& before, const ComparedSide& after,
 }
 
 KeptSide keptSide(DiffSide side, Analysis analysis, std::vector<std::int32_t> codes) {
+  Analysis bytesAlone;
+  bytesAlone.failure = std::move(analysis.failure);
+  bytesAlone.bytes = std::move(analysis.bytes);
+  analysis = Analysis();
+  return keptSideOf(std::move(side), bytesAlone, std::move(codes));
+}
+
+KeptSide keptSideOf(DiffSide side, const Analysis& analysis, std::vector<std::int32_t> codes) {
   std::optional<Position> failedAt;
   if (analysis.failure) {
     failedAt = analysis.failure->at;
     codes.clear();
   }
-  const pcbtrans::ConfigBytes bytes = std::move(analysis.bytes);
-  analysis = Analysis();
+  const pcbtrans::ConfigBytes& bytes = analysis.bytes;
   const auto zero = std::lower_bound(codes.begin(), codes.end(), 0);
   const bool comparesZero = zero != codes.end() && *zero == 0;
   if (!comparesZero) codes.insert(zero, 0);

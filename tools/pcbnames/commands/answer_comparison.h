@@ -52,6 +52,9 @@ struct KeptSide {
 // Keeps the answers of analysis for codes (in numeric order); its places
 // are let go before its bytes are read, and its bytes once they are.
 KeptSide keptSide(DiffSide side, Analysis analysis, std::vector<std::int32_t> codes);
+// The same with analysis left to the caller, who may still need its bytes
+// afterwards (and may have let its places go).
+KeptSide keptSideOf(DiffSide side, const Analysis& analysis, std::vector<std::int32_t> codes);
 
 // compareAnswers with the earlier side kept, for every code kept: each code
 // that the later side names must be among them (std::logic_error otherwise).

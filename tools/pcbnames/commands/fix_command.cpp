@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -213,15 +214,28 @@ class FixCommand final : public Command {
       return exitCode;
     }
 
-    // The answers that change, as diff compares them: the bytes read are let
-    // go unless the file is replaced, which compares them, and the file's
-    // answers are kept and its reading let go before the repaired text is
-    // read.
-    if (!inPlace_) std::string().swap(original.bytes);
+    // The answers that change, as diff compares them. Each text is held once
+    // where it can be: the bytes read are let go where the file's reading
+    // holds them all, and that reading's bytes stand for them; the file's
+    // answers are kept, its places let go before and its reading after the
+    // repaired text is made from it (its bytes kept where the file is
+    // replaced, which compares them); and the repaired text is let go where
+    // its reading holds it all.
     std::vector<std::int32_t> codes = plan.codesOfEither();
+    const bool readingHoldsAll = plan.before.text().size() == original.bytes.size();
+    if (readingHoldsAll) std::string().swap(original.bytes);
+    plan.before.entries = EntryPlaces();
+    plan.before.root = LocatedRoot();
     const KeptSide before =
-        keptSide(DiffSide{config_, "OLD", "old"}, std::move(plan.before), std::move(codes));
+        keptSideOf(DiffSide{config_, "OLD", "old"}, plan.before, std::move(codes));
+    applyRepairs(plan, readingHoldsAll ? plan.before.text() : std::string_view(original.bytes));
+    pcbtrans::ConfigBytes readBytes;
+    if (inPlace_ && readingHoldsAll) readBytes = std::move(plan.before.bytes);
+    plan.before = Analysis();
+    if (!inPlace_) std::string().swap(original.bytes);
+    const std::string_view bytesRead = readingHoldsAll ? readBytes.text() : original.bytes;
     checkRepairs(plan);
+    if (plan.after.text().size() == plan.repaired.size()) std::string().swap(plan.repaired);
     if (!plan.unheld.empty()) {
       messages::repairWouldNotHold(config_, plan.unheld.front());
       return kExitTrouble;
@@ -234,12 +248,14 @@ class FixCommand final : public Command {
     });
     outcome.before = &before.side;
     outcome.after = &after.side;
+    const std::string_view repairedText =
+        plan.repaired.empty() ? after.analysis.text() : std::string_view(plan.repaired);
 
     bool failed = false;
     if (outcome.output && !dryRun_) {
       const std::string& path = inPlace_ ? name : *outcome.output;
       const std::string ownerBefore = ownerOf(path);
-      failed = !writeOrReplace(original.bytes, plan.repaired, path);
+      failed = !writeOrReplace(bytesRead, repairedText, path);
       outcome.written = !failed;
       if (outcome.written) outcome.owner = ownerChange(path, ownerBefore);
     }
@@ -295,7 +311,7 @@ class FixCommand final : public Command {
 
   // Writes the repaired bytes where they go; on a failure says what failed
   // and what became of the original.
-  bool writeOrReplace(const std::string& read, const std::string& repaired,
+  bool writeOrReplace(std::string_view read, std::string_view repaired,
                       const std::string& path) const {
     if (!inPlace_) {
       const auto written = writeFile(path, repaired);

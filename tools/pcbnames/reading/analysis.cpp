@@ -1,8 +1,9 @@
 #include "reading/analysis.h"
 
 #include <algorithm>
-#include <sstream>
+#include <istream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,17 @@
 
 namespace pcbnames {
 namespace {
+
+// A stream over bytes in memory that reads them where they are: an
+// istringstream would hold a copy of its own beside them.
+class BytesInPlace final : public std::streambuf {
+ public:
+  explicit BytesInPlace(const std::string& bytes) {
+    // Only read: the stream puts nothing back into a buffer it did not get.
+    char* begin = const_cast<char*>(bytes.data());
+    setg(begin, begin, begin + bytes.size());
+  }
+};
 
 // The root object of text, which the JSON library reads without a failure,
 // whose first value ends at end: as the located reading gives it.
@@ -123,8 +135,10 @@ Analysis analyse(ConfigText text) {
 }
 
 Analysis analyse(const std::string& bytes) {
-  std::istringstream input(bytes);
-  return analyse(readConfigText(input));
+  // Read where they are, not through a copy, into a record of their size.
+  BytesInPlace memory(bytes);
+  std::istream input(&memory);
+  return analyse(readConfigText(input, bytes.size()));
 }
 
 }  // namespace pcbnames

@@ -382,8 +382,18 @@ RepairPlan planEdits(const std::string& original, std::optional<SourceEncoding> 
     return plan;
   }
   plan.changed = true;
-  plan.repaired = applyEdits(text, std::move(edits));
+  plan.edits = std::move(edits);
+  plan.reencoded = converted;
+  if (converted) plan.repaired = std::move(reencoded);
   return plan;
+}
+
+void applyRepairs(RepairPlan& plan, std::string_view original) {
+  if (!plan.changed) return;
+  const std::string reencoded = plan.reencoded ? std::move(plan.repaired) : std::string();
+  plan.repaired = applyEdits(plan.reencoded ? reencoded : original, std::move(plan.edits));
+  plan.edits.clear();
+  plan.reencoded = false;
 }
 
 void checkRepairs(RepairPlan& plan) {
@@ -396,6 +406,7 @@ void checkRepairs(RepairPlan& plan) {
 
 RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding> named) {
   RepairPlan plan = planEdits(original, named);
+  applyRepairs(plan, original);
   checkRepairs(plan);
   return plan;
 }

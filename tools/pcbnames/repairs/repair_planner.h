@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "findings/finding.h"
 #include "reading/analysis.h"
 #include "reencoding/to_utf8.h"
+#include "repairs/byte_edits.h"
 #include "repairs/repair.h"
 
 namespace pcbnames {
@@ -29,6 +31,10 @@ struct RepairPlan {
   // after its reading.
   bool changed = false;
   std::string repaired;
+  // Between planEdits and applyRepairs: the edits to make, of the text
+  // re-encoded (held in repaired) or else of the original.
+  std::vector<ByteEdit> edits;
+  bool reencoded = false;
   Analysis after;
   // What check finds in the new file, of the kinds that fix repairs, beyond
   // what was left: empty where every repair holds.
@@ -51,11 +57,14 @@ struct RepairPlan {
 // converter cannot be opened.
 RepairPlan planRepairs(const std::string& original, std::optional<SourceEncoding> named);
 
-// planRepairs in two steps, so that a caller may let the reading before go
-// (after taking what it needs of it) before the repaired text is read:
-// planEdits makes the repaired text and leaves after, unheld and unrepaired
-// of a plan that changed something to checkRepairs, which reads it.
+// planRepairs in three steps, so that a caller may take what it needs of the
+// reading before, and let it go, before the repaired text is made and read:
+// planEdits plans the edits; applyRepairs makes the repaired text of a plan
+// that changed something from original, the bytes given to planEdits or a
+// prefix of them that holds them all; checkRepairs reads it and sets after,
+// unheld and unrepaired.
 RepairPlan planEdits(const std::string& original, std::optional<SourceEncoding> named);
+void applyRepairs(RepairPlan& plan, std::string_view original);
 void checkRepairs(RepairPlan& plan);
 
 }  // namespace pcbnames
