@@ -17,10 +17,13 @@ std::exception_ptr defectEntriesOrEarlyErrorOfFile(ConfigFile& file, const std::
   // (procfs, some FUSE file systems) may still have content, which only
   // reading to its end finds; an empty file costs nothing on that road either.
   std::exception_ptr earlyError;
+  std::uintmax_t given = 0;
   if (file.regular && file.size > 0 && file.size <= kFastPathMaxBytes) {
     earlyError = defectEntriesOrEarlyErrorOfText(
-        [&file](char* buffer, std::size_t size, std::exception_ptr& failure) {
-          return readText(file.stream, buffer, size, failure);
+        [&file, &given](char* buffer, std::size_t size, std::exception_ptr& failure) {
+          const std::size_t got = readText(file.stream, given, buffer, size, failure);
+          given += got;
+          return got;
         },
         [&file](char* buffer, std::size_t size) {
           return readTextEnd(file.stream, file.size, buffer, size);
