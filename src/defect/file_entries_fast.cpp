@@ -1,6 +1,7 @@
 // The reading of an open file in a build with the fast path: a regular file
 // of up to kFastPathMaxBytes into memory, as far as its first value needs,
 // for the SIMD parse; everything else by the reference reading.
+#include <cstring>
 #include <exception>
 
 #include "defect/fast_path.h"
@@ -26,6 +27,11 @@ std::exception_ptr defectEntriesOrEarlyErrorOfFile(ConfigFile& file, const std::
           return got;
         },
         [&file](char* buffer, std::size_t size) {
+          // Kept where describing the file read them.
+          if (size == FileEnd::kBytes && file.end.size > 0) {
+            std::memcpy(buffer, file.end.bytes.data(), file.end.size);
+            return file.end.size;
+          }
           return readTextEnd(file.stream, file.size, buffer, size);
         },
         static_cast<std::size_t>(file.size), codes, count, entries,

@@ -2,7 +2,10 @@
 // provides the four functions below, with these guarantees:
 // - describeOpenFile: what the file that stream has just opened (by path)
 //   is: a directory, a regular file with its length, something else, or
-//   kUnknown where the platform cannot tell.
+//   kUnknown where the platform cannot tell. Where it reads the file's last
+//   FileEnd::kBytes bytes to tell (the portable reading), it keeps what they
+//   gave in end, as readTextEnd gives them; it leaves the stream at the
+//   text's start.
 // - readText: reads the next size bytes of the open stream's text, exactly as
 //   its text mode gives them, and returns how many came: fewer only where the
 //   text ends or a read fails. Called again, it goes on where it stopped.
@@ -34,12 +37,15 @@
 #include <exception>
 #include <fstream>
 
+#include "support/config_file.h"
+
 namespace pcbtrans {
 
 enum class FileKind { kUnknown, kDirectory, kRegular, kOther };
 
 // size is set for a regular file only.
-FileKind describeOpenFile(std::ifstream& stream, const char* path, std::uintmax_t& size);
+FileKind describeOpenFile(std::ifstream& stream, const char* path, std::uintmax_t& size,
+                          FileEnd& end);
 
 std::size_t readText(std::ifstream& stream, std::uintmax_t given, char* buffer, std::size_t size,
                      std::exception_ptr& failure);

@@ -13,7 +13,7 @@
 
 namespace pcbtrans {
 
-FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& size) {
+FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& size, FileEnd&) {
   struct stat status {};
   if (::fstat(DescriptorOf::of(*stream.rdbuf()), &status) != 0) return FileKind::kUnknown;
   if (S_ISDIR(status.st_mode)) return FileKind::kDirectory;

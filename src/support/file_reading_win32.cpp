@@ -124,7 +124,7 @@ Translated translate(int descriptor, char* text, std::size_t size) {
 
 }  // namespace
 
-FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& size) {
+FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& size, FileEnd&) {
   struct _stat64 status {};
   if (_fstat64(DescriptorOf::of(*stream.rdbuf()), &status) != 0) return FileKind::kUnknown;
   if ((status.st_mode & S_IFMT) == S_IFDIR) return FileKind::kDirectory;
