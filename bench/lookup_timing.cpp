@@ -229,7 +229,7 @@ void profile(const std::string& path, double budget, int repetitions) {
          const auto padded = pcbtrans::PaddedBytes::filledBy(
              static_cast<std::size_t>(file.size), [&file](char* buffer, std::size_t size) {
                std::exception_ptr failure;
-               return pcbtrans::readText(file.stream, buffer, size, failure);
+               return pcbtrans::readText(file.stream, 0, buffer, size, failure);
              });
          sink = sink + padded.size();
        }},

@@ -1,6 +1,7 @@
 // The reading of an open file in a build with the fast path: a regular file
 // of up to kFastPathMaxBytes into memory, as far as its first value needs,
 // for the SIMD parse; everything else by the reference reading.
+#include <cstring>
 #include <exception>
 
 #include "defect/fast_path.h"
@@ -17,12 +18,20 @@ std::exception_ptr defectEntriesOrEarlyErrorOfFile(ConfigFile& file, const std::
   // (procfs, some FUSE file systems) may still have content, which only
   // reading to its end finds; an empty file costs nothing on that road either.
   std::exception_ptr earlyError;
+  std::uintmax_t given = 0;
   if (file.regular && file.size > 0 && file.size <= kFastPathMaxBytes) {
     earlyError = defectEntriesOrEarlyErrorOfText(
-        [&file](char* buffer, std::size_t size, std::exception_ptr& failure) {
-          return readText(file.stream, buffer, size, failure);
+        [&file, &given](char* buffer, std::size_t size, std::exception_ptr& failure) {
+          const std::size_t got = readText(file.stream, given, buffer, size, failure);
+          given += got;
+          return got;
         },
         [&file](char* buffer, std::size_t size) {
+          // Kept where describing the file read them.
+          if (size == FileEnd::kBytes && file.end.size > 0) {
+            std::memcpy(buffer, file.end.bytes.data(), file.end.size);
+            return file.end.size;
+          }
           return readTextEnd(file.stream, file.size, buffer, size);
         },
         static_cast<std::size_t>(file.size), codes, count, entries,

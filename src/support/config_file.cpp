@@ -22,7 +22,7 @@ bool openForReading(std::ifstream& stream, const char* path, ConfigFile& file,
     return false;
   }
   std::uintmax_t size = 0;
-  const FileKind kind = describeOpenFile(stream, path, size);
+  const FileKind kind = describeOpenFile(stream, path, size, file.end);
   if (kind == FileKind::kDirectory) {
     stream.close();
     error = std::make_error_code(std::errc::is_a_directory);

@@ -3,17 +3,29 @@
 #ifndef PCBTRANS_SRC_SUPPORT_CONFIG_FILE_H
 #define PCBTRANS_SRC_SUPPORT_CONFIG_FILE_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <system_error>
 
 namespace pcbtrans {
 
+// What the last kBytes bytes of a file gave (size of them), where describing
+// the file read them; size 0 where it did not.
+struct FileEnd {
+  static constexpr std::size_t kBytes = 64;
+  std::array<char, kBytes> bytes{};
+  std::size_t size = 0;
+};
+
 struct ConfigFile {
   std::ifstream stream;
   // Set for a regular file; size is then its length when it was opened.
   bool regular = false;
   std::uintmax_t size = 0;
+  // The file's last bytes, where describing it read them.
+  FileEnd end;
   // Set where the second attempt, by the path's conversion, opened it.
   bool byConvertedPath = false;
 };

@@ -2,18 +2,23 @@
 // provides the four functions below, with these guarantees:
 // - describeOpenFile: what the file that stream has just opened (by path)
 //   is: a directory, a regular file with its length, something else, or
-//   kUnknown where the platform cannot tell.
+//   kUnknown where the platform cannot tell. Where it reads the file's last
+//   FileEnd::kBytes bytes to tell (the portable reading), it keeps what they
+//   gave in end, as readTextEnd gives them; it leaves the stream at the
+//   text's start.
 // - readText: reads the next size bytes of the open stream's text, exactly as
 //   its text mode gives them, and returns how many came: fewer only where the
 //   text ends or a read fails. Called again, it goes on where it stopped.
 //   Where a read fails, it sets failure to the exception that the stream
 //   raises when its reading asks for the bytes there (readFailureOf), and
-//   raises nothing itself.
+//   raises nothing itself. given is how many bytes the calls before gave
+//   (0 at the first).
 // - readTextEnd: reads the last size bytes of the file, whose length is
 //   fileSize, into buffer, as the file holds them or, where it reads through
-//   the text mode, translated (then fewer may come), without moving the place
-//   where readText goes on; returns how many came, 0 where it cannot. A
-//   failure there is no read of the text and raises nothing.
+//   the text mode, translated (then fewer may come); called before the first
+//   readText, it leaves the stream at the text's start; returns how many
+//   came, 0 where it cannot. A failure there is no read of the text and
+//   raises nothing.
 // - prepareReadBuffer: makes fresh memory of size bytes ready to be read into;
 //   it may write anything there.
 // - readsSmallFileInParts: whether a small file that will most likely be read
@@ -32,14 +37,17 @@
 #include <exception>
 #include <fstream>
 
+#include "support/config_file.h"
+
 namespace pcbtrans {
 
 enum class FileKind { kUnknown, kDirectory, kRegular, kOther };
 
 // size is set for a regular file only.
-FileKind describeOpenFile(std::ifstream& stream, const char* path, std::uintmax_t& size);
+FileKind describeOpenFile(std::ifstream& stream, const char* path, std::uintmax_t& size,
+                          FileEnd& end);
 
-std::size_t readText(std::ifstream& stream, char* buffer, std::size_t size,
+std::size_t readText(std::ifstream& stream, std::uintmax_t given, char* buffer, std::size_t size,
                      std::exception_ptr& failure);
 
 std::size_t readTextEnd(std::ifstream& stream, std::uintmax_t fileSize, char* buffer,

@@ -13,7 +13,7 @@
 
 namespace pcbtrans {
 
-FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& size) {
+FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& size, FileEnd&) {
   struct stat status {};
   if (::fstat(DescriptorOf::of(*stream.rdbuf()), &status) != 0) return FileKind::kUnknown;
   if (S_ISDIR(status.st_mode)) return FileKind::kDirectory;
@@ -22,7 +22,7 @@ FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& si
   return FileKind::kRegular;
 }
 
-std::size_t readText(std::ifstream& stream, char* buffer, std::size_t size,
+std::size_t readText(std::ifstream& stream, std::uintmax_t, char* buffer, std::size_t size,
                      std::exception_ptr& failure) {
   const int descriptor = DescriptorOf::of(*stream.rdbuf());
   std::size_t got = 0;

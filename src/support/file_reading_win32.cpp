@@ -124,7 +124,7 @@ Translated translate(int descriptor, char* text, std::size_t size) {
 
 }  // namespace
 
-FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& size) {
+FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& size, FileEnd&) {
   struct _stat64 status {};
   if (_fstat64(DescriptorOf::of(*stream.rdbuf()), &status) != 0) return FileKind::kUnknown;
   if ((status.st_mode & S_IFMT) == S_IFDIR) return FileKind::kDirectory;
@@ -144,7 +144,7 @@ FileKind describeOpenFile(std::ifstream& stream, const char*, std::uintmax_t& si
 // the descriptor cannot be switched to untranslated reading, the stream reads
 // itself; where a read fails, the bytes before it are kept and the stream is
 // asked for what it raises there.
-std::size_t readText(std::ifstream& stream, char* buffer, std::size_t size,
+std::size_t readText(std::ifstream& stream, std::uintmax_t, char* buffer, std::size_t size,
                      std::exception_ptr& failure) {
   const int descriptor = DescriptorOf::of(*stream.rdbuf());
   const int previousMode = _setmode(descriptor, _O_BINARY);

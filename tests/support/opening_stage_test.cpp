@@ -2,7 +2,9 @@
 // the first attempt failed, which pcbnames reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -37,6 +39,31 @@ TEST(OpeningStage, TellsWhatOpenedOrWhyTheFirstAttemptFailed) {
     EXPECT_EQ(opened.stream.is_open(), c.opens) << c.label;
     EXPECT_EQ(opened.regular, c.opens) << c.label;
     EXPECT_EQ(opened.size, c.opens ? 9u : 0u) << c.label;
+  }
+}
+
+// A regular file of any length is measured exactly; where the platform reads
+// its last bytes to tell it, it keeps exactly those, and the stream still
+// stands at the text's start. Around the 64 bytes that such a reading looks
+// back from the end, and far beyond.
+TEST(OpeningStage, MeasuresARegularFileAndLeavesItsStreamAtTheStart) {
+  testing_support::ScratchDir dir;
+  for (const std::size_t length : {1u, 63u, 64u, 65u, 129u, 20000u}) {
+    std::string text;
+    for (std::size_t at = 0; at < length; ++at) text += static_cast<char>('a' + at % 26);
+    const std::string path = dir.write("names.json", text);
+    pcbtrans::ConfigFile opened;
+    std::error_code why;
+    ASSERT_TRUE(pcbtrans::openConfigFile(path.c_str(), opened, why)) << length;
+    EXPECT_TRUE(opened.regular) << length;
+    EXPECT_EQ(opened.size, length);
+    ASSERT_LE(opened.end.size, std::min(length, pcbtrans::FileEnd::kBytes)) << length;
+    EXPECT_EQ(std::string(opened.end.bytes.data(), opened.end.size),
+              text.substr(length - opened.end.size))
+        << length;
+    const std::string read((std::istreambuf_iterator<char>(opened.stream)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_EQ(read, text) << length;
   }
 }
 
