@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "reading/config_reader.h"
 #include "reading/located_reader.h"
 #include "reading/root_codes.h"
+#include "test_support.h"
 
 namespace {
 
@@ -152,6 +154,23 @@ TEST(ConfigReading, StopsAndFailsWhereTheJsonLibraryDoes) {
       "{\"1\": {\"cn\": \"a\"}\r\n\t, \"2\": [] }",
   };
   for (const std::string& text : texts) expectAsLibrary(text, "text: " + text);
+}
+
+// Every file of the JSON conformance corpus, and every prefix of the small
+// ones (a file cut at each byte, where the check must give up exactly where
+// the JSON library does), whether it is valid, invalid or left open.
+TEST(ConfigReading, CorpusFilesAndTheirPrefixesReadAsTheJsonLibraryReadsThem) {
+  std::vector<std::filesystem::path> files;
+  testing_support::listCorpusFiles(PCBTRANS_CORPUS_DIR, files);
+  for (const auto& file : files) {
+    const std::string text = testing_support::readBytes(file.string());
+    const std::string name = file.filename().string();
+    expectAsLibrary(text, name);
+    if (text.size() > 512) continue;
+    for (std::size_t size = 0; size < text.size(); ++size) {
+      expectAsLibrary(text.substr(0, size), name + " cut at " + std::to_string(size));
+    }
+  }
 }
 
 // A file of count members, to be read in many parts.
